@@ -1,0 +1,388 @@
+// The processor: parameter storage, host programs and the block path around the chain.
+#include "OSK_QX3AudioProcessor.h"
+
+#include "HostParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace osk
+{
+namespace
+{
+// Per-sample ramp lengths by sample rate band (the rate compared in single precision).
+struct RampLengthBand
+{
+    float lowestRate;
+    int gainLength;     // input gain, level compensation, output gain
+    int polarityLength; // always half the gain length
+};
+
+constexpr RampLengthBand rampLengthBands[] {
+    //  from (Hz)   gain   polarity
+    {        0.0f,  1024,   512 },
+    {    34050.0f,  2048,  1024 },
+    {    68000.0f,  4096,  2048 },
+    {   136000.0f,  8192,  4096 },
+};
+
+const RampLengthBand& rampLengthBandFor (float sampleRate)
+{
+    const auto* band = &rampLengthBands[0];
+
+    for (const auto& candidate : rampLengthBands)
+        if (sampleRate >= candidate.lowestRate)
+            band = &candidate;
+
+    return *band;
+}
+
+float polarityFor (float phaseOnValue) noexcept
+{
+    return isSwitchOn (phaseOnValue) ? -1.0f : 1.0f;
+}
+
+// Host automation and the editor send 0 to 1; anything else (or a non-finite number) would turn
+// into an unbounded or non-finite gain, so it is brought back into range here.
+float sanitisedValue (int index, float value) noexcept
+{
+    if (! std::isfinite (value))
+        return parameterDefault (index);
+
+    return std::clamp (value, 0.0f, 1.0f);
+}
+
+void multiply (float* samples, int numSamples, float gain) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] *= gain;
+}
+} // namespace
+
+OSK_QX3AudioProcessor::OSK_QX3AudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    for (int index = 0; index < numParameters; ++index)
+        currentValues[static_cast<std::size_t> (index)].store (parameterDefault (index), std::memory_order_relaxed);
+
+    // Until the host prepares: everything at rest at the defaults, with the lengths of 44100 Hz.
+    setRampLengths (44100.0f);
+    inputGainRamp.restAt (levelGain (parameterDefault (inputVolIndex)));
+    autoLevelRamp.restAt (1.0f);
+    outputGainRamp.restAt (levelGain (parameterDefault (outputVolIndex)));
+    polarityRamp.restAt (polarityFor (parameterDefault (phaseOnIndex)));
+
+    for (int index = 0; index < numParameters; ++index)
+        addParameter (std::make_unique<HostParameter> (*this, index).release()); // JUCE takes ownership
+}
+
+OSK_QX3AudioProcessor::~OSK_QX3AudioProcessor() = default;
+
+const juce::String OSK_QX3AudioProcessor::getName() const
+{
+    return "OSK-QX3";
+}
+
+//==============================================================================
+// Preparation and the block path
+
+void OSK_QX3AudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    const auto rate = static_cast<float> (sampleRate);
+    chain.setSampleRate (rate);
+    setRampLengths (rate);
+    applyAllValues();
+}
+
+void OSK_QX3AudioProcessor::setRampLengths (float sampleRate)
+{
+    const auto& band = rampLengthBandFor (sampleRate);
+    inputGainRamp.length = band.gainLength;
+    autoLevelRamp.length = band.gainLength;
+    outputGainRamp.length = band.gainLength;
+    polarityRamp.length = band.polarityLength;
+
+    for (auto* ramp : { &inputGainRamp, &autoLevelRamp, &outputGainRamp, &polarityRamp })
+        ramp->finish();
+}
+
+void OSK_QX3AudioProcessor::applyAllValues()
+{
+    const auto inputGain = levelGain (getCurrentValue (inputVolIndex));
+    inputGainRamp.restAt (inputGain);
+    autoLevelRamp.restAt (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
+    chain.reset();
+    outputGainRamp.restAt (levelGain (getCurrentValue (outputVolIndex)));
+    polarityRamp.restAt (polarityFor (getCurrentValue (phaseOnIndex)));
+}
+
+OSK_QX3AudioProcessor::ChannelPointers OSK_QX3AudioProcessor::channelPointers (juce::AudioBuffer<float>& buffer) const
+{
+    ChannelPointers channels;
+
+    if (buffer.getNumChannels() < 1)
+        return channels;
+
+    channels.first = buffer.getWritePointer (0);
+    const bool hasSecond = buffer.getNumChannels() > 1;
+    channels.stereoIn = hasSecond && getTotalNumInputChannels() > 1;
+    channels.stereoOut = hasSecond && getTotalNumOutputChannels() > 1;
+
+    if (channels.stereoIn || channels.stereoOut)
+        channels.second = buffer.getWritePointer (1);
+
+    return channels;
+}
+
+void OSK_QX3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+    const auto channels = channelPointers (buffer);
+
+    if (channels.first == nullptr || numSamples < 1)
+        return;
+
+    if (! isSwitchOn (getCurrentValue (bypassIndex)))
+    {
+        passUnprocessed (buffer);
+        return;
+    }
+
+    const float inputGain = levelGain (getCurrentValue (inputVolIndex));
+    applyInputGain (channels, numSamples, inputGain);
+    runChain (channels, numSamples);
+    applyLevelCompensation (channels, numSamples, inputGain);
+    applyPolarityAndOutput (channels, numSamples);
+
+    if (! channels.stereoIn && channels.stereoOut)
+        std::copy (channels.first, channels.first + numSamples, channels.second);
+}
+
+void OSK_QX3AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The host's own bypass passes audio exactly like the power switch.
+    passUnprocessed (buffer);
+}
+
+void OSK_QX3AudioProcessor::passUnprocessed (juce::AudioBuffer<float>& buffer) const
+{
+    if (getTotalNumInputChannels() != 1 || getTotalNumOutputChannels() < 2)
+        return;
+
+    for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
+        buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+void OSK_QX3AudioProcessor::applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain)
+{
+    inputGainRamp.setTargetIfChanged (inputGain);
+
+    if (inputGainRamp.isFinished()) // a finished ramp holds its value: one gain for the whole block
+    {
+        multiply (channels.first, numSamples, inputGainRamp.current);
+        if (channels.stereoIn)
+            multiply (channels.second, numSamples, inputGainRamp.current);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        inputGainRamp.advance();
+        channels.first[i] *= inputGainRamp.current;
+        if (channels.stereoIn)
+            channels.second[i] *= inputGainRamp.current;
+    }
+}
+
+void OSK_QX3AudioProcessor::runChain (const ChannelPointers& channels, int numSamples)
+{
+    if (channels.stereoIn)
+        chain.processStereoBlock (channels.first, channels.second, numSamples);
+    else
+        chain.processMonoBlock (channels.first, numSamples);
+}
+
+void OSK_QX3AudioProcessor::applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain)
+{
+    autoLevelRamp.setTargetIfChanged (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        autoLevelRamp.advance();
+        const float compensation = 1.0f / autoLevelRamp.current;
+        channels.first[i] *= compensation;
+        if (channels.stereoIn)
+            channels.second[i] *= compensation;
+    }
+}
+
+void OSK_QX3AudioProcessor::applyPolarityAndOutput (const ChannelPointers& channels, int numSamples)
+{
+    polarityRamp.setTargetIfChanged (polarityFor (getCurrentValue (phaseOnIndex)));
+    outputGainRamp.setTargetIfChanged (levelGain (getCurrentValue (outputVolIndex)));
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        outputGainRamp.advance();
+        polarityRamp.advance();
+        polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
+        const float gain = polarityRamp.current * outputGainRamp.current;
+        channels.first[i] *= gain;
+        if (channels.stereoIn)
+            channels.second[i] *= gain;
+    }
+}
+
+bool OSK_QX3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const int inputs = layouts.getMainInputChannels();
+    const int outputs = layouts.getMainOutputChannels();
+    return (inputs == 2 && outputs == 2) || (inputs == 1 && outputs == 2) || (inputs == 1 && outputs == 1);
+}
+
+juce::AudioProcessorEditor* OSK_QX3AudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+// Parameters
+
+int OSK_QX3AudioProcessor::getNumParameters()
+{
+    return numParameters;
+}
+
+const juce::String OSK_QX3AudioProcessor::getParameterName (int index)
+{
+    return parameterIdentifier (index);
+}
+
+float OSK_QX3AudioProcessor::getParameter (int index)
+{
+    if (! isValidParameterIndex (index))
+        return 0.0f;
+
+    return getProgram (currentProgram.load (std::memory_order_relaxed))
+        .activeRow()[static_cast<std::size_t> (index)]
+        .load (std::memory_order_relaxed);
+}
+
+void OSK_QX3AudioProcessor::setParameter (int index, float value)
+{
+    if (! isValidParameterIndex (index))
+        return;
+
+    const auto stored = sanitisedValue (index, value);
+    const auto slot = static_cast<std::size_t> (index);
+    currentValues[slot].store (stored, std::memory_order_relaxed);
+    getProgram (currentProgram.load (std::memory_order_relaxed)).activeRow()[slot].store (stored, std::memory_order_relaxed);
+    parametersChanged.store (true, std::memory_order_relaxed);
+}
+
+const juce::String OSK_QX3AudioProcessor::getParameterText (int index)
+{
+    return parameterValueText (index, getCurrentValue (index));
+}
+
+float OSK_QX3AudioProcessor::getParameterDefaultValue (int index)
+{
+    return parameterDefault (index);
+}
+
+void OSK_QX3AudioProcessor::setParameterNotifyingHost (int index, float value)
+{
+    if (auto* parameter = getParameters()[index])
+        parameter->setValueNotifyingHost (value);
+}
+
+float OSK_QX3AudioProcessor::getCurrentValue (int index) const noexcept
+{
+    if (! isValidParameterIndex (index))
+        return 0.0f;
+
+    return currentValues[static_cast<std::size_t> (index)].load (std::memory_order_relaxed);
+}
+
+const juce::String OSK_QX3AudioProcessor::getInputChannelName (int index) const
+{
+    return juce::String (index + 1);
+}
+
+const juce::String OSK_QX3AudioProcessor::getOutputChannelName (int index) const
+{
+    return juce::String (index + 1);
+}
+
+bool OSK_QX3AudioProcessor::isInputChannelStereoPair (int) const
+{
+    return true;
+}
+
+bool OSK_QX3AudioProcessor::isOutputChannelStereoPair (int) const
+{
+    return true;
+}
+
+//==============================================================================
+// Programs
+
+ProgramRecord& OSK_QX3AudioProcessor::getProgram (int index) noexcept
+{
+    return programs[static_cast<std::size_t> (std::clamp (index, 0, numPrograms - 1))];
+}
+
+int OSK_QX3AudioProcessor::getNumPrograms()
+{
+    return numPrograms;
+}
+
+int OSK_QX3AudioProcessor::getCurrentProgram()
+{
+    return currentProgram.load (std::memory_order_relaxed);
+}
+
+void OSK_QX3AudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return;
+
+    currentProgram.store (index, std::memory_order_relaxed);
+    auto& row = getProgram (index).activeRow();
+
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+        setParameterNotifyingHost (parameter, row[static_cast<std::size_t> (parameter)].load (std::memory_order_relaxed));
+
+    parametersChanged.store (true, std::memory_order_relaxed);
+    slotChanged.store (true, std::memory_order_relaxed);
+    presetChanged.store (true, std::memory_order_relaxed);
+}
+
+const juce::String OSK_QX3AudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return {};
+
+    auto& program = getProgram (index);
+    const auto& path = program.presetPath[static_cast<std::size_t> (ProgramRecord::clampedSlot (program.activeSlot.load()))];
+    const auto fileName = path.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
+    return fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
+}
+
+void OSK_QX3AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+// State
+
+void OSK_QX3AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+
+void OSK_QX3AudioProcessor::setStateInformation (const void*, int) {}
+} // namespace osk
+
+// The factory the plug-in wrappers call.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new osk::OSK_QX3AudioProcessor();
+}

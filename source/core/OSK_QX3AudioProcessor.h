@@ -1,0 +1,119 @@
+// The object a host creates per instance: parameter values, program storage and the block path
+// (power switch, input gain, chain, level compensation, polarity and output gain).
+#pragma once
+
+#include "LinearRamp.h"
+#include "Parameters.h"
+#include "ProgramRecord.h"
+#include "../dsp/PassThroughFx.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace osk
+{
+class OSK_QX3AudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numPrograms = 12;
+
+    OSK_QX3AudioProcessor();
+    ~OSK_QX3AudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+
+    // Audio thread.
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    bool silenceInProducesSilenceOut() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+
+    // Message thread.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    // The processor's own index-based parameter operations; hosts reach them through HostParameter.
+    // Any thread.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    void setParameter (int index, float value) override;
+    const juce::String getParameterText (int index) override;
+    float getParameterDefaultValue (int index) override;
+    const juce::String getInputChannelName (int index) const override;
+    const juce::String getOutputChannelName (int index) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    // Host programs, message thread.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    // Host state, message thread.
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Stores a value and reports it to the host, as the editor and the program switch do.
+    void setParameterNotifyingHost (int index, float value);
+
+    float getCurrentValue (int index) const noexcept;
+    ProgramRecord& getProgram (int index) noexcept;
+
+    // Smoothing state, for inspection.
+    const LinearRamp& getInputGainRamp() const noexcept { return inputGainRamp; }
+    const LinearRamp& getAutoLevelRamp() const noexcept { return autoLevelRamp; }
+    const LinearRamp& getOutputGainRamp() const noexcept { return outputGainRamp; }
+    const LinearRamp& getPolarityRamp() const noexcept { return polarityRamp; }
+
+    // Polled and cleared by the editor's timer.
+    std::atomic<bool> presetChanged { false };
+    std::atomic<bool> parametersChanged { false };
+    std::atomic<bool> slotChanged { false };
+
+private:
+    struct ChannelPointers
+    {
+        float* first = nullptr;
+        float* second = nullptr;
+        bool stereoIn = false;
+        bool stereoOut = false;
+    };
+
+    ChannelPointers channelPointers (juce::AudioBuffer<float>& buffer) const;
+    void passUnprocessed (juce::AudioBuffer<float>& buffer) const;
+    void applyAllValues();
+    void setRampLengths (float sampleRate);
+    void applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain);
+    void runChain (const ChannelPointers& channels, int numSamples);
+    void applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain);
+    void applyPolarityAndOutput (const ChannelPointers& channels, int numSamples);
+
+    std::unique_ptr<juce::XmlElement> pendingStateXml;
+    std::atomic<int> currentProgram { 0 };
+    std::array<ProgramRecord, numPrograms> programs;
+    std::array<std::atomic<float>, numParameters> currentValues;
+    PassThroughFx chain;
+
+    LinearRamp inputGainRamp;
+    LinearRamp autoLevelRamp;
+    LinearRamp outputGainRamp;
+    LinearRamp polarityRamp;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSK_QX3AudioProcessor)
+};
+} // namespace osk

@@ -1,0 +1,80 @@
+// The 22 plug-in parameters: identifiers, kinds, defaults, selector labels and the value texts hosts show.
+// Everything here is a pure function of a normalised value, so it can be used from any thread.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace osk
+{
+enum class ParameterKind
+{
+    toggle,   // off at exactly 0, on otherwise
+    level,    // -20 dB to +20 dB, linear in the value
+    amount,   // a front-panel scale of 0 to 10
+    selector  // N + 1 stepped positions at k / N
+};
+
+enum ParameterIndex : int
+{
+    bypassIndex,
+    inputVolIndex,
+    saturationOnIndex,
+    saturationAutoLevelOnIndex,
+    meqOnIndex,
+    meqLowFreqIndex,
+    meqLowPeakIndex,
+    meqMidFreqIndex,
+    meqMidDipIndex,
+    meqHighFreqIndex,
+    meqHighPeakIndex,
+    eqpOnIndex,
+    eqpLowFreqIndex,
+    eqpLowBoostIndex,
+    eqpLowAttenIndex,
+    eqpHighBoostFreqIndex,
+    eqpHighBoostIndex,
+    eqpHighBoostBandwidthIndex,
+    eqpHighAttenFreqIndex,
+    eqpHighAttenIndex,
+    outputVolIndex,
+    phaseOnIndex,
+    numParameters
+};
+
+struct ParameterInfo
+{
+    const char* identifier;
+    ParameterKind kind;
+    float defaultValue;
+};
+
+extern const std::array<ParameterInfo, numParameters> parameterTable;
+
+bool isValidParameterIndex (int index) noexcept;
+
+// Empty for an index outside the table.
+std::string parameterIdentifier (int index);
+
+// 0 for an index outside the table.
+float parameterDefault (int index) noexcept;
+
+// The text a host shows for the value v of a parameter; empty for an index outside the table.
+std::string parameterValueText (int index, float value);
+
+// The value whose text is the given one (used when a host types a value); the default when unreadable.
+float parameterValueFromText (int index, const std::string& text);
+
+// The selector position (0 .. N) whose label interval holds the value.
+int selectorPosition (int index, float value);
+int selectorPositionCount (int index);
+
+// Level law: e^((40 v - 20) * ln(10)/20), all in single precision.
+float levelGain (float value) noexcept;
+
+// A switch counts as on above 0.
+inline bool isSwitchOn (float value) noexcept { return value > 0.0f; }
+
+// Writes x with exactly two decimals: |x| * 100 taken to the nearest integer, halves up, "-" below zero.
+std::string formatTwoDecimals (double x);
+} // namespace osk

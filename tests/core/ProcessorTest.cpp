@@ -1,0 +1,355 @@
+// The processor's block path, parameter storage, ramps and programs, run in-process.
+#include "core/OSK_QX3AudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace osk
+{
+namespace
+{
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    void prepare (int inputs, int outputs, double sampleRate = 44100.0, int blockSize = 512)
+    {
+        processor.setPlayConfigDetails (inputs, outputs, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    // A block of `channels` channels with a distinct ramp per channel.
+    static juce::AudioBuffer<float> testBlock (int channels, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+
+        for (int channel = 0; channel < channels; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (channel, i, static_cast<float> ((i % 97) - 48) / 50.0f * static_cast<float> (channel + 1));
+
+        return buffer;
+    }
+
+    static juce::AudioBuffer<float> constantBlock (int channels, int numSamples, float value)
+    {
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+
+        for (int channel = 0; channel < channels; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
+
+        return buffer;
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    void set (int index, float value)
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        processor.setParameter (index, value);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+
+    float get (int index)
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        return processor.getParameter (index);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+
+    static bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
+    {
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (channel, i) != b.getSample (channel, i))
+                return false;
+
+        return true;
+    }
+
+    OSK_QX3AudioProcessor processor;
+};
+} // namespace
+
+TEST_F (ProcessorTest, PowerOffPassesStereoBitIdentical)
+{
+    prepare (2, 2);
+    set (bypassIndex, 0.0f);
+    set (inputVolIndex, 1.0f);
+    set (phaseOnIndex, 1.0f);
+
+    auto buffer = testBlock (2, 300);
+    const auto original = buffer;
+    process (buffer);
+
+    EXPECT_TRUE (sameSamples (buffer, original, 0));
+    EXPECT_TRUE (sameSamples (buffer, original, 1));
+}
+
+TEST_F (ProcessorTest, PowerOffCopiesMonoInputToBothOutputs)
+{
+    prepare (1, 2);
+    set (bypassIndex, 0.0f);
+
+    auto buffer = testBlock (2, 300);
+    const auto original = buffer;
+    process (buffer);
+
+    EXPECT_TRUE (sameSamples (buffer, original, 0));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ (buffer.getSample (1, i), original.getSample (0, i));
+}
+
+TEST_F (ProcessorTest, NeutralSettingPassesTheChainOutputUnchanged)
+{
+    for (auto [inputs, outputs] : { std::pair { 2, 2 }, std::pair { 1, 2 }, std::pair { 1, 1 } })
+    {
+        prepare (inputs, outputs);
+        auto buffer = testBlock (outputs, 700);
+        const auto original = buffer;
+        process (buffer);
+
+        EXPECT_TRUE (sameSamples (buffer, original, 0)) << inputs << " in, " << outputs << " out";
+
+        if (inputs == 2)
+        {
+            EXPECT_TRUE (sameSamples (buffer, original, 1));
+        }
+        else if (outputs == 2)
+        {
+            for (int i = 0; i < 700; ++i)
+                ASSERT_EQ (buffer.getSample (1, i), original.getSample (0, i));
+        }
+    }
+}
+
+TEST_F (ProcessorTest, MonoInStereoOutWritesTheProcessedMonoToBothChannels)
+{
+    prepare (1, 2);
+    set (outputVolIndex, 1.0f);
+    auto settle = constantBlock (2, 8192, 0.5f);
+    process (settle);
+
+    auto buffer = constantBlock (2, 64, 0.5f);
+    buffer.clear (1, 0, 64); // what a host leaves in an output without input is undefined
+    process (buffer);
+
+    for (int i = 0; i < 64; ++i)
+    {
+        ASSERT_NEAR (buffer.getSample (0, i), 5.0f, 1.0e-5f);
+        ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+    }
+}
+
+TEST_F (ProcessorTest, PolarityFadesLinearlyThroughSilence)
+{
+    // The polarity ramp is half the gain ramp of the rate's band: 512 samples below 34050 Hz, 1024 at 44100 Hz.
+    for (auto [rate, length] : { std::pair { 32000.0, 512 }, std::pair { 44100.0, 1024 } })
+    {
+        set (phaseOnIndex, 0.0f);
+        prepare (2, 2, rate);
+        set (phaseOnIndex, 1.0f);
+
+        auto buffer = constantBlock (2, 2 * length, 1.0f);
+        process (buffer);
+
+        // Sample n (counted from 1) of the ramp is 1 - 2 n / length.
+        for (int n = 1; n <= length; ++n)
+            ASSERT_NEAR (buffer.getSample (0, n - 1), 1.0f - 2.0f * static_cast<float> (n) / static_cast<float> (length), 1.0e-5f) << n;
+
+        EXPECT_NEAR (buffer.getSample (0, length / 2 - 1), 0.0f, 1.0e-6f) << rate;
+        EXPECT_NEAR (buffer.getSample (0, length - 1), -1.0f, 1.0e-6f) << rate;
+        EXPECT_EQ (buffer.getSample (0, 2 * length - 1), -1.0f) << rate;
+        EXPECT_EQ (buffer.getSample (1, length + 10), -1.0f) << rate;
+    }
+}
+
+TEST_F (ProcessorTest, LevelsFollowTheLevelLawAfterTheirRamps)
+{
+    struct Case
+    {
+        int index;
+        float value;
+        float expectedGain;
+    };
+
+    for (const auto& c : { Case { inputVolIndex, 0.75f, 3.1622777f },
+                           Case { inputVolIndex, 0.0f, 0.1f },
+                           Case { outputVolIndex, 1.0f, 10.0f },
+                           Case { outputVolIndex, 0.5625f, 1.3335214f } })
+    {
+        set (inputVolIndex, 0.5f);
+        set (outputVolIndex, 0.5f);
+        prepare (2, 2, 44100.0); // 2048-sample gain ramps
+        set (c.index, c.value);
+
+        auto ramp = constantBlock (2, 2048, 1.0f);
+        process (ramp);
+        EXPECT_NEAR (ramp.getSample (0, 1023), 1.0f + (c.expectedGain - 1.0f) / 2.0f, 1.0e-3f * c.expectedGain);
+
+        auto settled = constantBlock (2, 16, 1.0f);
+        process (settled);
+        // The ramp is the sum of its 2048 single-precision steps, never snapped to the target.
+        EXPECT_NEAR (settled.getSample (0, 0), c.expectedGain, 1.0e-4f * std::max (1.0f, c.expectedGain));
+        EXPECT_EQ (settled.getSample (1, 15), settled.getSample (0, 15));
+    }
+}
+
+TEST_F (ProcessorTest, AutoLevelCompensatesAnInputGainRamp)
+{
+    prepare (2, 2, 44100.0);
+    set (saturationAutoLevelOnIndex, 1.0f);
+    set (inputVolIndex, 1.0f);
+
+    auto buffer = constantBlock (2, 4096, 0.25f);
+    process (buffer);
+
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_NEAR (buffer.getSample (0, i), 0.25f, 1.0e-6f) << i;
+}
+
+TEST_F (ProcessorTest, RampLengthsFollowTheSampleRateBands)
+{
+    struct Case
+    {
+        double rate;
+        int gainLength;
+    };
+
+    for (const auto& c : { Case { 22050.0, 1024 }, Case { 34049.0, 1024 }, Case { 34050.0, 2048 },
+                           Case { 48000.0, 2048 }, Case { 67999.0, 2048 }, Case { 68000.0, 4096 },
+                           Case { 96000.0, 4096 }, Case { 135999.0, 4096 }, Case { 136000.0, 8192 },
+                           Case { 192000.0, 8192 } })
+    {
+        prepare (2, 2, c.rate);
+        EXPECT_EQ (processor.getInputGainRamp().length, c.gainLength) << c.rate;
+        EXPECT_EQ (processor.getAutoLevelRamp().length, c.gainLength) << c.rate;
+        EXPECT_EQ (processor.getOutputGainRamp().length, c.gainLength) << c.rate;
+        EXPECT_EQ (processor.getPolarityRamp().length, c.gainLength / 2) << c.rate;
+        EXPECT_TRUE (processor.getPolarityRamp().isFinished());
+    }
+}
+
+TEST_F (ProcessorTest, PrepareStartsEveryRampAtRestOnTheCurrentValues)
+{
+    set (inputVolIndex, 1.0f);
+    set (saturationAutoLevelOnIndex, 1.0f);
+    set (outputVolIndex, 0.0f);
+    set (phaseOnIndex, 1.0f);
+    prepare (2, 2);
+
+    EXPECT_NEAR (processor.getInputGainRamp().current, 10.0f, 1.0e-5f);
+    EXPECT_EQ (processor.getAutoLevelRamp().current, processor.getInputGainRamp().current);
+    EXPECT_NEAR (processor.getOutputGainRamp().current, 0.1f, 1.0e-7f);
+    EXPECT_EQ (processor.getPolarityRamp().current, -1.0f);
+
+    auto buffer = constantBlock (2, 8, 1.0f);
+    process (buffer);
+    EXPECT_NEAR (buffer.getSample (0, 0), -0.1f, 1.0e-6f);
+}
+
+TEST_F (ProcessorTest, SetParameterStoresIntoCurrentValuesAndTheActiveSlot)
+{
+    set (meqMidDipIndex, 0.7f);
+    EXPECT_EQ (processor.getCurrentValue (meqMidDipIndex), 0.7f);
+    EXPECT_EQ (get (meqMidDipIndex), 0.7f);
+    EXPECT_TRUE (processor.parametersChanged.load());
+
+    auto& program = processor.getProgram (0);
+    EXPECT_EQ (program.values[0][meqMidDipIndex].load(), 0.7f);
+    EXPECT_EQ (program.values[1][meqMidDipIndex].load(), 0.0f);
+
+    program.activeSlot = 1;
+    set (meqMidDipIndex, 0.2f);
+    EXPECT_EQ (program.values[1][meqMidDipIndex].load(), 0.2f);
+    EXPECT_EQ (program.values[0][meqMidDipIndex].load(), 0.7f);
+}
+
+TEST_F (ProcessorTest, SetParameterOutsideTheTableChangesNothing)
+{
+    for (int index : { 22, -1, 1000 })
+        set (index, 0.9f);
+
+    EXPECT_FALSE (processor.parametersChanged.load());
+    for (int index = 0; index < numParameters; ++index)
+        EXPECT_EQ (processor.getCurrentValue (index), parameterDefault (index));
+}
+
+TEST_F (ProcessorTest, ValuesOutsideTheRangeCannotMakeAudioNonFinite)
+{
+    prepare (2, 2);
+    set (inputVolIndex, 50.0f);
+    EXPECT_EQ (processor.getCurrentValue (inputVolIndex), 1.0f);
+    set (outputVolIndex, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (processor.getCurrentValue (outputVolIndex), 0.5f);
+    set (phaseOnIndex, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ (processor.getCurrentValue (phaseOnIndex), 0.0f);
+    set (meqLowPeakIndex, 0.25f);
+    EXPECT_EQ (processor.getCurrentValue (meqLowPeakIndex), 0.25f);
+
+    auto buffer = constantBlock (2, 4096, 1.0f);
+    process (buffer);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
+    EXPECT_NEAR (buffer.getSample (0, 4095), 10.0f, 1.0e-4f);
+}
+
+TEST_F (ProcessorTest, ProgramsSwitchAndReportTheirActiveSlot)
+{
+    processor.getProgram (11).values[0][meqLowPeakIndex] = 0.4f;
+
+    processor.setCurrentProgram (12);
+    processor.setCurrentProgram (-1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_FALSE (processor.presetChanged.load());
+
+    processor.setCurrentProgram (11);
+    EXPECT_EQ (processor.getCurrentProgram(), 11);
+    EXPECT_EQ (processor.getCurrentValue (meqLowPeakIndex), 0.4f);
+    EXPECT_EQ (get (meqLowPeakIndex), 0.4f);
+    EXPECT_TRUE (processor.parametersChanged.load());
+    EXPECT_TRUE (processor.slotChanged.load());
+    EXPECT_TRUE (processor.presetChanged.load());
+
+    EXPECT_EQ (processor.getNumPrograms(), 12);
+    for (int index = 0; index < 12; ++index)
+        EXPECT_EQ (processor.getProgramName (index), "Init");
+
+    processor.getProgram (3).presetPath[0] = "Vintage\\Warm.to3p";
+    EXPECT_EQ (processor.getProgramName (3), "Warm");
+}
+
+TEST_F (ProcessorTest, IdentityAndChannelDescriptions)
+{
+    EXPECT_EQ (processor.getName(), "OSK-QX3");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.silenceInProducesSilenceOut());
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    EXPECT_EQ (processor.getInputChannelName (0), "1");
+    EXPECT_EQ (processor.getOutputChannelName (1), "2");
+    EXPECT_TRUE (processor.isInputChannelStereoPair (0));
+    EXPECT_TRUE (processor.isOutputChannelStereoPair (1));
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    using Set = juce::AudioChannelSet;
+    auto layout = [] (Set in, Set out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (Set::create5point1(), Set::create5point1())));
+}
+} // namespace osk

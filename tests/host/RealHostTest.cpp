@@ -1,0 +1,326 @@
+// Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting and checks what a host sees:
+// the 22 parameters, host-set values, the power switch, the polarity fade and the level law.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr const char* lv2Uri = "urn:tarvik:osk-qx3";
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+
+struct ExpectedParameter
+{
+    const char* identifier;
+    float defaultValue;
+    const char* defaultText;
+};
+
+const ExpectedParameter expectedParameters[] {
+    { "bypass", 1.0f, "On" },               { "inputVol", 0.5f, "0.00db" },        { "saturationOn", 0.0f, "Off" },
+    { "saturationAutoLevelOn", 0.0f, "Off" }, { "meqOn", 1.0f, "On" },             { "meqLowFreq", 0.0f, "200 Hz" },
+    { "meqLowPeak", 0.0f, "0.00" },         { "meqMidFreq", 0.0f, "0.2 kHz" },     { "meqMidDip", 0.0f, "0.00" },
+    { "meqHighFreq", 0.0f, "1.5 kHz" },     { "meqHighPeak", 0.0f, "0.00" },       { "eqpOn", 1.0f, "On" },
+    { "eqpLowFreq", 0.0f, "20 Hz" },        { "eqpLowBoost", 0.0f, "0.00" },       { "eqpLowAtten", 0.0f, "0.00" },
+    { "eqpHighBoostFreq", 0.0f, "3 kHz" },  { "eqpHighBoost", 0.0f, "0.00" },      { "eqpHighBoostBandwidth", 0.5f, "5.00" },
+    { "eqpHighAttenFreq", 0.0f, "5 kHz" },  { "eqpHighAtten", 0.0f, "0.00" },      { "outputVol", 0.5f, "0.00db" },
+    { "phaseOn", 0.0f, "Off" },
+};
+
+enum Index { bypass = 0, inputVol = 1, outputVol = 20, phaseOn = 21 };
+
+// One format manager for the whole run: hosted instances must not outlive their format.
+juce::AudioPluginFormatManager& formatManager()
+{
+    static juce::AudioPluginFormatManager manager;
+    if (manager.getNumFormats() == 0)
+        manager.addDefaultFormats();
+    return manager;
+}
+
+juce::AudioPluginFormat* findFormat (const juce::String& name)
+{
+    for (auto* format : formatManager().getFormats())
+        if (format->getName() == name)
+            return format;
+    return nullptr;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName)
+{
+    auto* format = findFormat (formatName);
+    if (format == nullptr)
+        return nullptr;
+
+    juce::OwnedArray<juce::PluginDescription> types;
+
+    if (formatName == "LV2")
+    {
+        format->searchPathsForPlugins (juce::FileSearchPath (juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+        format->findAllTypesForFile (types, lv2Uri);
+    }
+    else
+    {
+        // The bundle is the .vst3 folder two levels above its binary (Contents/<architecture>).
+        const auto bundle = juce::File (OSK_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        format->findAllTypesForFile (types, bundle.getFullPathName());
+    }
+
+    if (types.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = formatManager().createPluginInstance (*types[0], sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+class RealHost : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = loadPlugin (GetParam());
+        ASSERT_NE (plugin, nullptr) << "could not load the " << GetParam() << " build";
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        plugin.reset();
+    }
+
+    bool isVst3() const { return juce::String (GetParam()) == "VST3"; }
+
+    void prepare (int inputs, int outputs, double rate = sampleRate)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
+        layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
+        ASSERT_TRUE (plugin->setBusesLayout (layout)) << inputs << " in, " << outputs << " out";
+        plugin->prepareToPlay (rate, blockSize);
+    }
+
+    // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
+    // so there each is found by its name, which is its identifier in both formats.
+    juce::AudioProcessorParameter& parameter (int index)
+    {
+        if (isVst3())
+            return *plugin->getParameters()[index];
+
+        for (auto* hosted : plugin->getParameters())
+            if (hosted->getName (100) == expectedParameters[index].identifier)
+                return *hosted;
+
+        ADD_FAILURE() << "no parameter " << expectedParameters[index].identifier;
+        return *plugin->getParameters()[0];
+    }
+
+    // The order in which the LV2 description lists the parameters.
+    static juce::StringArray lv2DescriptionOrder()
+    {
+        const auto description = juce::File (OSK_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto list = description.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
+        juce::StringArray identifiers;
+
+        for (auto token : juce::StringArray::fromTokens (list, " ,\t\n", ""))
+            if (token.startsWith ("plug:"))
+                identifiers.add (token.fromFirstOccurrenceOf ("plug:", false, false));
+
+        return identifiers;
+    }
+
+    void set (int index, float value) { parameter (index).setValueNotifyingHost (value); }
+
+    // Runs the buffer through the plug-in in host-sized blocks.
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            const int length = std::min (blockSize, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            plugin->processBlock (block, midi);
+        }
+    }
+
+    static juce::AudioBuffer<float> constant (int channels, int numSamples, float value)
+    {
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+        for (int channel = 0; channel < channels; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
+        return buffer;
+    }
+
+    static juce::AudioBuffer<float> noise (int channels, int numSamples)
+    {
+        juce::Random random (7);
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+        for (int channel = 0; channel < channels; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+        return buffer;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+} // namespace
+
+TEST_P (RealHost, PublishesTheTwentyTwoParametersInIndexOrder)
+{
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), 22);
+
+    for (int index = 0; index < 22; ++index)
+    {
+        const auto& expected = expectedParameters[index];
+        auto& hosted = parameter (index);
+        EXPECT_EQ (hosted.getName (100), expected.identifier) << index;
+        EXPECT_EQ (hosted.getDefaultValue(), expected.defaultValue) << expected.identifier;
+        EXPECT_EQ (hosted.getValue(), expected.defaultValue) << expected.identifier;
+        EXPECT_TRUE (hosted.isAutomatable()) << expected.identifier;
+
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (&hosted); withId != nullptr && ! isVst3())
+        {
+            EXPECT_TRUE (withId->getParameterID().endsWith (juce::String (":") + expected.identifier)) << withId->getParameterID();
+        }
+
+        // LV2 carries no value texts: its hosts write the number themselves.
+        if (isVst3())
+        {
+            EXPECT_EQ (hosted.getCurrentValueAsText(), expected.defaultText) << expected.identifier;
+        }
+    }
+
+    if (! isVst3())
+    {
+        const auto order = lv2DescriptionOrder();
+        ASSERT_EQ (order.size(), 22);
+        for (int index = 0; index < 22; ++index)
+            EXPECT_EQ (order[index], expectedParameters[index].identifier);
+    }
+
+    // The only parameters besides ours are the wrapper's own (host bypass, program change).
+    EXPECT_LE (parameters.size(), 24);
+    EXPECT_NE (plugin->getBypassParameter(), nullptr) << "host bypass";
+}
+
+TEST_P (RealHost, HostSetValueChangesTheValueText)
+{
+    prepare (2, 2);
+    set (outputVol, 0.5625f);
+    set (phaseOn, 1.0f);
+    set (15, 1.0f);
+
+    auto buffer = constant (2, blockSize, 0.0f);
+    process (buffer); // hosts deliver values with the next block
+
+    EXPECT_EQ (parameter (outputVol).getValue(), 0.5625f);
+    EXPECT_EQ (parameter (phaseOn).getValue(), 1.0f);
+
+    if (isVst3())
+    {
+        EXPECT_EQ (parameter (outputVol).getCurrentValueAsText(), "2.50db");
+        EXPECT_EQ (parameter (phaseOn).getCurrentValueAsText(), "On");
+        EXPECT_EQ (parameter (15).getCurrentValueAsText(), "16 kHz");
+        EXPECT_EQ (parameter (inputVol).getText (0.0f, 100), "-20.00db");
+    }
+}
+
+TEST_P (RealHost, PowerOffPassesStereoBitIdentical)
+{
+    prepare (2, 2);
+    set (bypass, 0.0f);
+    set (inputVol, 1.0f);
+
+    auto buffer = noise (2, 4 * blockSize);
+    const auto original = buffer;
+    process (buffer);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_EQ (buffer.getSample (channel, i), original.getSample (channel, i)) << channel << ", " << i;
+}
+
+TEST_P (RealHost, PowerOffCopiesMonoInputToBothOutputs)
+{
+    if (! isVst3())
+        GTEST_SKIP() << "an LV2 build has a fixed set of audio ports: stereo in, stereo out";
+
+    prepare (1, 2);
+    set (bypass, 0.0f);
+
+    auto buffer = noise (2, 2 * blockSize);
+    const auto original = buffer;
+    buffer.clear (1, 0, buffer.getNumSamples());
+    process (buffer);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (buffer.getSample (0, i), original.getSample (0, i)) << i;
+        ASSERT_EQ (buffer.getSample (1, i), original.getSample (0, i)) << i;
+    }
+}
+
+TEST_P (RealHost, PolarityFadesThroughSilenceToFullInversion)
+{
+    // Half the gain ramp of the rate's band: 1024 samples at 44100 Hz, 512 below 34050 Hz.
+    for (auto [rate, length] : { std::pair { 44100.0, 1024 }, std::pair { 32000.0, 512 } })
+    {
+        set (phaseOn, 0.0f);
+        prepare (2, 2, rate);
+        auto settle = constant (2, blockSize, 1.0f);
+        process (settle);
+
+        set (phaseOn, 1.0f);
+        auto buffer = constant (2, 2 * length, 1.0f);
+        process (buffer);
+
+        // Counted from 1, sample n of the fade is 1 - 2 n / length: silence half-way, full inversion at its end.
+        for (int n = 1; n <= length; ++n)
+            ASSERT_NEAR (buffer.getSample (0, n - 1), 1.0f - 2.0f * static_cast<float> (n) / static_cast<float> (length), 1.0e-5f) << n;
+
+        EXPECT_NEAR (buffer.getSample (0, length / 2 - 1), 0.0f, 1.0e-6f) << rate;
+        EXPECT_NEAR (buffer.getSample (1, length - 1), -1.0f, 1.0e-6f) << rate;
+        EXPECT_EQ (buffer.getSample (1, 2 * length - 1), -1.0f) << rate;
+        plugin->releaseResources();
+    }
+}
+
+TEST_P (RealHost, InputAndOutputGainsFollowTheLevelLaw)
+{
+    struct Case
+    {
+        float input, output, gain;
+    };
+
+    prepare (2, 2);
+
+    for (const auto& c : { Case { 0.75f, 0.5f, 3.1622777f }, Case { 0.5f, 0.0f, 0.1f }, Case { 1.0f, 0.25f, 3.1622777f },
+                           Case { 0.5f, 1.0f, 10.0f } })
+    {
+        set (inputVol, c.input);
+        set (outputVol, c.output);
+        auto buffer = constant (2, 6 * blockSize, 0.5f); // the 2048-sample ramps of 44100 Hz settle well within
+        process (buffer);
+        EXPECT_NEAR (buffer.getSample (0, buffer.getNumSamples() - 1), 0.5f * c.gain, 1.0e-4f * c.gain)
+            << c.input << ", " << c.output; // a ramp is the sum of its steps, never snapped
+        EXPECT_EQ (buffer.getSample (1, 100), buffer.getSample (0, 100));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RealHost, ::testing::Values ("VST3", "LV2"),
+                          [] (const auto& testInfo) { return std::string (testInfo.param); });
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
