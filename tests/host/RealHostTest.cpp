@@ -50,6 +50,8 @@ juce::AudioPluginFormat* findFormat (const juce::String& name)
     return nullptr;
 }
 
+juce::PluginDescription lastLoadedDescription;
+
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName)
 {
     auto* format = findFormat (formatName);
@@ -60,7 +62,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& forma
 
     if (formatName == "LV2")
     {
-        format->searchPathsForPlugins (juce::FileSearchPath (juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+        static const bool bundleLoaded = [format] {
+            format->searchPathsForPlugins (juce::FileSearchPath (juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+            return true;
+        }();
+        juce::ignoreUnused (bundleLoaded);
         format->findAllTypesForFile (types, lv2Uri);
     }
     else
@@ -73,6 +79,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& forma
     if (types.isEmpty())
         return nullptr;
 
+    lastLoadedDescription = *types[0];
     juce::String error;
     auto instance = formatManager().createPluginInstance (*types[0], sampleRate, blockSize, error);
     EXPECT_TRUE (error.isEmpty()) << error;
@@ -209,6 +216,29 @@ TEST_P (RealHost, PublishesTheTwentyTwoParametersInIndexOrder)
     // The only parameters besides ours are the wrapper's own (host bypass, program change).
     EXPECT_LE (parameters.size(), 24);
     EXPECT_NE (plugin->getBypassParameter(), nullptr) << "host bypass";
+}
+
+TEST_P (RealHost, DescribesItselfWithTheProductIdentity)
+{
+    const auto& description = lastLoadedDescription;
+    EXPECT_EQ (description.name, "OSK-QX3");
+    EXPECT_EQ (description.manufacturerName, "Tarvik");
+    EXPECT_TRUE (description.category.containsIgnoreCase ("EQ")) << description.category;
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (plugin->getNumPrograms(), 12);
+
+    if (isVst3())
+    {
+        EXPECT_EQ (description.version, "1.0.5");
+        EXPECT_EQ (description.numInputChannels, 2);
+        EXPECT_EQ (description.numOutputChannels, 2);
+    }
+    else
+    {
+        EXPECT_EQ (description.fileOrIdentifier, lv2Uri);
+    }
 }
 
 TEST_P (RealHost, HostSetValueChangesTheValueText)
