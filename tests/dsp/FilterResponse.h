@@ -5,9 +5,11 @@
 
 #include "dsp/Polynomial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <random>
 
 namespace osk::test
 {
@@ -95,5 +97,38 @@ double measuredSineGain (Module& module, double frequency, int settleSamples, in
     }
 
     return 2.0 * std::hypot (inPhase, quadrature) / measureSamples;
+}
+// What is left of a loud stereo noise burst once the input falls silent.
+struct Tail
+{
+    double largestAfterOneSecond = 0.0; // the largest magnitude between one and two seconds after the burst
+    int subnormals = 0;                 // outputs that were subnormal numbers
+};
+
+template <typename Module>
+Tail tailAfterBurst (Module& module, long samplesPerSecond)
+{
+    std::mt19937 random { 5 };
+    std::uniform_real_distribution<double> noise { -1.0, 1.0 };
+
+    for (int n = 0; n < 4000; ++n)
+    {
+        double left = noise (random), right = noise (random);
+        module.processStereoSample (&left, &right);
+    }
+
+    Tail tail;
+
+    for (long n = 0; n < 2 * samplesPerSecond; ++n)
+    {
+        double left = 0.0, right = 0.0;
+        module.processStereoSample (&left, &right);
+        tail.subnormals += (std::fpclassify (left) == FP_SUBNORMAL) + (std::fpclassify (right) == FP_SUBNORMAL);
+
+        if (n >= samplesPerSecond)
+            tail.largestAfterOneSecond = std::max ({ tail.largestAfterOneSecond, std::abs (left), std::abs (right) });
+    }
+
+    return tail;
 }
 } // namespace osk::test
