@@ -98,6 +98,11 @@ double measuredSineGain (Module& module, double frequency, int settleSamples, in
 
     return 2.0 * std::hypot (inPhase, quadrature) / measureSamples;
 }
+// The 1e-20 step rounds a tail onto a grid of about 1.5e-36, but poles close to z = 1 can hold a
+// small constant or limit cycle (up to about 1e-29 here) that the step never rounds away. What
+// matters is that it stays far below hearing and never reaches subnormal numbers.
+constexpr double inaudibleTail = 1e-27; // -540 dB
+
 // What is left of a loud stereo noise burst once the input falls silent.
 struct Tail
 {

@@ -344,9 +344,6 @@ TEST (MidRangeBands, NegativeLowAmountActsAsZero)
     }
 }
 
-// The 1e-20 step rounds the tail onto a grid of about 1.5e-36, but poles this close to z = 1 can hold
-// a constant a few hundred grid steps high (about 1e-33) that the step never rounds away: the tail
-// settles below -600 dB instead of at exact zero, and never reaches subnormal numbers.
 TEST (MidRangeBands, TailAfterABurstNeverTurnsSubnormal)
 {
     for (const Band band : allBands)
@@ -359,7 +356,7 @@ TEST (MidRangeBands, TailAfterABurstNeverTurnsSubnormal)
                     const auto where = std::string (nameOf (band)) + " at " + std::to_string (rate) + " Hz, step "
                                      + std::to_string (step + 1) + ", amount " + std::to_string (amount);
                     EXPECT_EQ (tail.subnormals, 0) << where;
-                    EXPECT_LT (tail.largestAfterOneSecond, 1e-30) << where;
+                    EXPECT_LT (tail.largestAfterOneSecond, test::inaudibleTail) << where;
 
                     // A plain gain has no tail at all.
                     if (amount == 0.0f)
