@@ -1,0 +1,125 @@
+// Cost of the analog-prototype filters: per sample while running, and per coefficient update,
+// which runs on the audio thread between two samples.
+#include "dsp/PultecEqp1a.h"
+#include "dsp/PultecMeq5High.h"
+#include "dsp/PultecMeq5Low.h"
+#include "dsp/PultecMeq5Mid.h"
+#include "dsp/SZBase2x.h"
+#include "dsp/SZBase5x.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 4096;
+
+// Stable polynomials (roots in the left half-plane) of orders 2 and 5.
+constexpr std::array<double, 3> secondOrder { 3.0e6, 4000.0, 1.0 };
+constexpr std::array<double, 6> fifthOrder { 2.4e21, 1.456e18, 1.388e14, 5.64e9, 122000.0, 1.0 };
+
+std::vector<double> testSignal()
+{
+    std::vector<double> signal (blockSize);
+
+    for (int n = 0; n < blockSize; ++n)
+        signal[static_cast<std::size_t> (n)] = (n % 64) / 32.0 - 1.0;
+
+    return signal;
+}
+
+void reportPerSample (benchmark::State& state)
+{
+    state.counters["per_sample"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <typename Core, const auto& polynomial>
+void processMono (benchmark::State& state)
+{
+    Core core;
+    core.setSampleRate (96000.0f);
+    core.setAnalogCoefficients (polynomial.data(), polynomial.data());
+    auto signal = testSignal();
+
+    for (auto _ : state)
+    {
+        for (auto& sample : signal)
+            core.processMonoSample (&sample);
+
+        benchmark::DoNotOptimize (signal.data());
+    }
+
+    reportPerSample (state);
+}
+
+template <typename Core, const auto& polynomial>
+void processStereo (benchmark::State& state)
+{
+    Core core;
+    core.setSampleRate (96000.0f);
+    core.setAnalogCoefficients (polynomial.data(), polynomial.data());
+    auto left = testSignal();
+    auto right = testSignal();
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = 0; n < left.size(); ++n)
+            core.processStereoSample (&left[n], &right[n]);
+
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+
+    reportPerSample (state);
+}
+
+BENCHMARK_TEMPLATE (processMono, osk::SZBase2x, secondOrder);
+BENCHMARK_TEMPLATE (processStereo, osk::SZBase2x, secondOrder);
+BENCHMARK_TEMPLATE (processMono, osk::SZBase5x, fifthOrder);
+BENCHMARK_TEMPLATE (processStereo, osk::SZBase5x, fifthOrder);
+
+// Each update moves the amount, so every one computes a new network and glide.
+template <typename Band>
+void updateBand (benchmark::State& state)
+{
+    Band band;
+    band.setSampleRate (96000.0f);
+    band.frequencyControl = 0.5f;
+    float amount = 0.0f;
+
+    for (auto _ : state)
+    {
+        amount = amount > 0.9f ? 0.0f : amount + 0.01f;
+        band.amountControl = amount;
+        band.updateCoefficients();
+        benchmark::DoNotOptimize (band.coefficientIncrements.data());
+    }
+}
+
+BENCHMARK_TEMPLATE (updateBand, osk::PultecMeq5Low);
+BENCHMARK_TEMPLATE (updateBand, osk::PultecMeq5Mid);
+BENCHMARK_TEMPLATE (updateBand, osk::PultecMeq5High);
+
+void updateProgramSection (benchmark::State& state)
+{
+    osk::PultecEqp1a section;
+    section.setSampleRate (96000.0f);
+    section.highBoostFrequencyControl = 0.5f;
+    section.lowBoostControl = 0.3f;
+    float amount = 0.0f;
+
+    for (auto _ : state)
+    {
+        amount = amount > 0.9f ? 0.0f : amount + 0.01f;
+        section.highBoostControl = amount;
+        section.lowAttenControl = amount;
+        section.updateCoefficients();
+        benchmark::DoNotOptimize (section.coefficientIncrements.data());
+    }
+}
+
+BENCHMARK (updateProgramSection);
+} // namespace
