@@ -234,11 +234,11 @@ TEST (BilinearTransform, ImageIsTheSubstitution)
     const double rate = 48000.0;
     const long double k = 2.0L * rate;
 
-    for (int order : { 1, 2, 3, 5 })
+    for (int order : { 1, 2, 3, 5, 7 })
     {
         for (int trial = 0; trial < 20; ++trial)
         {
-            std::array<double, 6> p {};
+            std::array<double, 8> p {};
 
             for (int i = 0; i <= order; ++i)
                 p[static_cast<std::size_t> (i)] = coefficient (random) / std::pow (static_cast<double> (k), i);
