@@ -36,12 +36,20 @@ void reportPerSample (benchmark::State& state)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A core running an identity filter, its glide over.
 template <typename Core, const auto& polynomial>
-void processMono (benchmark::State& state)
+Core runningCore()
 {
     Core core;
     core.setSampleRate (96000.0f);
     core.setAnalogCoefficients (polynomial.data(), polynomial.data());
+    return core;
+}
+
+template <typename Core, const auto& polynomial>
+void processMono (benchmark::State& state)
+{
+    auto core = runningCore<Core, polynomial>();
     auto signal = testSignal();
 
     for (auto _ : state)
@@ -58,9 +66,7 @@ void processMono (benchmark::State& state)
 template <typename Core, const auto& polynomial>
 void processStereo (benchmark::State& state)
 {
-    Core core;
-    core.setSampleRate (96000.0f);
-    core.setAnalogCoefficients (polynomial.data(), polynomial.data());
+    auto core = runningCore<Core, polynomial>();
     auto left = testSignal();
     auto right = testSignal();
 
