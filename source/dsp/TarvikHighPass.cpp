@@ -1,0 +1,44 @@
+// The one-pole trapezoidal high-pass.
+#include "TarvikHighPass.h"
+
+#include <cmath>
+
+namespace osk
+{
+TarvikHighPass::TarvikHighPass() noexcept
+{
+    TarvikHighPass::clearState();
+    TarvikHighPass::resetCoefficients();
+}
+
+void TarvikHighPass::clearState()
+{
+    state.fill (0.0);
+}
+
+void TarvikHighPass::resetCoefficients()
+{
+    cutoff = 0.0f;
+    g = 0.0;
+    G = 0.0;
+}
+
+void TarvikHighPass::setCutoff (float hz) noexcept
+{
+    constexpr double pi = 3.141592653589793;
+    cutoff = hz;
+    g = std::tan (static_cast<double> (hz) * pi / static_cast<double> (sampleRate));
+    G = 1.0 / (g + 1.0);
+}
+
+void TarvikHighPass::processStereoSample (double* left, double* right)
+{
+    *left = tick (*left, state[0]);
+    *right = tick (*right, state[1]);
+}
+
+void TarvikHighPass::processMonoSample (double* sample)
+{
+    *sample = tick (*sample, state[0]);
+}
+} // namespace osk

@@ -1,0 +1,99 @@
+// The whole signal path between the processor's input and output gains: the mid-range section,
+// the program section and the saturation section in series, each with its own switch and 25 ms
+// cross-fade. Below a host rate of 68100 Hz the EQ sections run at twice the host rate behind a
+// half-band interpolator and the saturation at four times; from 68100 Hz on at the host rate and twice.
+#pragma once
+
+#include "EmphasisFilter.h"
+#include "FxBase.h"
+#include "HalfBandInterpolator.h"
+#include "OversamplingFilter.h"
+#include "PultecEqp1a.h"
+#include "PultecMeq5High.h"
+#include "PultecMeq5Low.h"
+#include "PultecMeq5Mid.h"
+#include "SectionFade.h"
+#include "TarvikHighPass.h"
+
+#include <array>
+#include <cstddef>
+
+namespace osk
+{
+class TarvikPtc : public FxBase
+{
+public:
+    static constexpr int numChainParameters = 17;
+    static constexpr float oversamplingBelowRate = 68100.0f;
+
+    // Fixed input factors that bring the passive networks' flat loss back to unity.
+    static constexpr double midrangeInputFactor = 12.475;
+    static constexpr double programInputFactor = 13.1;
+
+    TarvikPtc();
+
+    void setSampleRate (float rate) override;
+    void reset() override;
+    void clearState() override;
+    void resetCoefficients() override;
+    void updateCoefficients() override;
+
+    // Stores and mirrors, clamped, into the section controls; recomputes nothing and starts no fade.
+    void setParameter (int index, float value) override;
+    void processStereoBlock (float* left, float* right, int numSamples) override;
+    void processMonoBlock (float* samples, int numSamples) override;
+
+    // Section updates: a jump when armed by reset, a restart of the filters when switched on, then a fade.
+    void updateMidrangeSection();
+    void updateProgramSection();
+    void updateSaturationSection();
+    void resetSaturationFilters();
+
+    bool midrangeActive = false;
+    bool programActive = false;
+    bool saturationActive = false;
+    PultecMeq5Low meqLow;
+    PultecMeq5Mid meqMid;
+    PultecMeq5High meqHigh;
+    SectionFade midrangeFade;
+    PultecEqp1a eqp;
+    SectionFade programFade;
+    TarvikHighPass highPass;
+    EmphasisFilter lowEmphasis;
+    EmphasisFilter highEmphasis;
+    SectionFade saturationFade;
+    bool oversampled = true;
+    OversamplingFilter4x up4x, down4x;
+    OversamplingFilter2x up2x, down2x;
+    HalfBandInterpolator leftInterpolator, rightInterpolator;
+
+private:
+    template <std::size_t NumChannels>
+    using Frame = std::array<double, NumChannels>;
+
+    template <std::size_t NumChannels>
+    void processBlock (float* const* channels, int numSamples);
+
+    template <std::size_t NumChannels>
+    void processFrameAtHostRate (Frame<NumChannels>& frame, bool lastSample);
+
+    template <std::size_t NumChannels>
+    void processFramesOversampled (Frame<NumChannels>& first, Frame<NumChannels>& second, bool lastSample);
+
+    template <std::size_t NumChannels>
+    Frame<NumChannels> midrangeWet (Frame<NumChannels> dry);
+
+    template <std::size_t NumChannels>
+    Frame<NumChannels> programWet (Frame<NumChannels> dry);
+
+    template <std::size_t NumChannels, int Factor, typename Filter>
+    Frame<NumChannels> saturate (Frame<NumChannels> dry, Filter& up, Filter& down);
+
+    template <std::size_t NumChannels>
+    static Frame<NumChannels> sectionStep (SectionFade& fade, bool& active, const Frame<NumChannels>& dry,
+                                           const Frame<NumChannels>& wet, bool lastSample) noexcept;
+
+    void setDcCutoff() noexcept;
+    void setEmphasisShelves();
+};
+} // namespace osk
