@@ -57,6 +57,11 @@ struct SectionFade
         {
             ++counter;
             mix += step;
+
+            // The summed steps can stop a rounding error short of the target, where the tests below
+            // would never finish the fade: the last step lands on it.
+            if (counter == rampLength)
+                mix = target;
         }
 
         if (mix > 0.999999999999999)
