@@ -93,6 +93,7 @@ void OSK_QX3AudioProcessor::prepareToPlay (double sampleRate, int)
     const auto rate = static_cast<float> (sampleRate);
     chain.setSampleRate (rate);
     setRampLengths (rate);
+    feed.prepare();
     applyAllValues();
 }
 
@@ -114,6 +115,7 @@ void OSK_QX3AudioProcessor::applyAllValues()
     inputGainRamp.restAt (inputGain);
     autoLevelRamp.restAt (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
     chain.reset();
+    feed.applyAll (chain, currentValues);
     outputGainRamp.restAt (levelGain (getCurrentValue (outputVolIndex)));
     polarityRamp.restAt (polarityFor (getCurrentValue (phaseOnIndex)));
 }
@@ -150,8 +152,12 @@ void OSK_QX3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
+    // Subnormal numbers are flushed to zero for the block, so no filter tail can slow it down.
+    const juce::ScopedNoDenormals noDenormals;
+    sanitiseInput (channels, numSamples);
     const float inputGain = levelGain (getCurrentValue (inputVolIndex));
     applyInputGain (channels, numSamples, inputGain);
+    feed.feedBlock (chain, currentValues);
     runChain (channels, numSamples);
     applyLevelCompensation (channels, numSamples, inputGain);
     applyPolarityAndOutput (channels, numSamples);
@@ -173,6 +179,27 @@ void OSK_QX3AudioProcessor::passUnprocessed (juce::AudioBuffer<float>& buffer) c
 
     for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
         buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+// A non-finite sample would live on in every recursive filter's history, and a huge one could
+// overflow the float output: the former becomes silence, the latter is held at +-1e6 (+120 dBFS).
+void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int numSamples) noexcept
+{
+    constexpr float largestSample = 1.0e6f;
+
+    for (float* samples : { channels.first, channels.stereoIn ? channels.second : nullptr })
+    {
+        if (samples == nullptr)
+            continue;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float sample = samples[i];
+
+            if (! (std::abs (sample) <= largestSample))
+                samples[i] = std::isfinite (sample) ? std::copysign (largestSample, sample) : 0.0f;
+        }
+    }
 }
 
 void OSK_QX3AudioProcessor::applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain)

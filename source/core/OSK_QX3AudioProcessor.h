@@ -2,10 +2,11 @@
 // (power switch, input gain, chain, level compensation, polarity and output gain).
 #pragma once
 
+#include "ChainFeed.h"
 #include "LinearRamp.h"
 #include "Parameters.h"
 #include "ProgramRecord.h"
-#include "../dsp/PassThroughFx.h"
+#include "dsp/TarvikPtc.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -79,6 +80,7 @@ public:
     const LinearRamp& getAutoLevelRamp() const noexcept { return autoLevelRamp; }
     const LinearRamp& getOutputGainRamp() const noexcept { return outputGainRamp; }
     const LinearRamp& getPolarityRamp() const noexcept { return polarityRamp; }
+    const TarvikPtc& getChain() const noexcept { return chain; }
 
     // Polled and cleared by the editor's timer.
     std::atomic<bool> presetChanged { false };
@@ -96,6 +98,7 @@ private:
 
     ChannelPointers channelPointers (juce::AudioBuffer<float>& buffer) const;
     void passUnprocessed (juce::AudioBuffer<float>& buffer) const;
+    static void sanitiseInput (const ChannelPointers& channels, int numSamples) noexcept;
     void applyAllValues();
     void setRampLengths (float sampleRate);
     void applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain);
@@ -106,11 +109,12 @@ private:
     std::unique_ptr<juce::XmlElement> pendingStateXml;
     std::atomic<int> currentProgram { 0 };
     std::array<ProgramRecord, numPrograms> programs;
-    std::array<std::atomic<float>, numParameters> currentValues;
-    PassThroughFx chain;
+    ParameterValues currentValues;
+    TarvikPtc chain;
 
     LinearRamp inputGainRamp;
     LinearRamp autoLevelRamp;
+    ChainFeed feed;
     LinearRamp outputGainRamp;
     LinearRamp polarityRamp;
 

@@ -14,10 +14,21 @@ namespace
 class ProcessorTest : public ::testing::Test
 {
 protected:
+    // These tests look at the processor's own gains: the EQ sections are switched off, so the chain
+    // passes its input (at the host rate untouched, oversampled through the interpolator's allpass).
     void prepare (int inputs, int outputs, double sampleRate = 44100.0, int blockSize = 512)
     {
+        set (meqOnIndex, 0.0f);
+        set (eqpOnIndex, 0.0f);
         processor.setPlayConfigDetails (inputs, outputs, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    // Lets the oversampled plan's allpass settle on a constant input before a test moves a ramp.
+    void settleOn (int channels, float value)
+    {
+        auto buffer = constantBlock (channels, 4096, value);
+        process (buffer);
     }
 
     // A block of `channels` channels with a distinct ramp per channel.
@@ -108,7 +119,7 @@ TEST_F (ProcessorTest, NeutralSettingPassesTheChainOutputUnchanged)
 {
     for (auto [inputs, outputs] : { std::pair { 2, 2 }, std::pair { 1, 2 }, std::pair { 1, 1 } })
     {
-        prepare (inputs, outputs);
+        prepare (inputs, outputs, 96000.0);
         auto buffer = testBlock (outputs, 700);
         const auto original = buffer;
         process (buffer);
@@ -131,8 +142,8 @@ TEST_F (ProcessorTest, MonoInStereoOutWritesTheProcessedMonoToBothChannels)
 {
     prepare (1, 2);
     set (outputVolIndex, 1.0f);
-    auto settle = constantBlock (2, 8192, 0.5f);
-    process (settle);
+    settleOn (2, 0.5f);
+    settleOn (2, 0.5f);
 
     auto buffer = constantBlock (2, 64, 0.5f);
     buffer.clear (1, 0, 64); // what a host leaves in an output without input is undefined
@@ -152,6 +163,7 @@ TEST_F (ProcessorTest, PolarityFadesLinearlyThroughSilence)
     {
         set (phaseOnIndex, 0.0f);
         prepare (2, 2, rate);
+        settleOn (2, 1.0f);
         set (phaseOnIndex, 1.0f);
 
         auto buffer = constantBlock (2, 2 * length, 1.0f);
@@ -182,18 +194,19 @@ TEST_F (ProcessorTest, LevelsFollowTheLevelLawAfterTheirRamps)
                            Case { outputVolIndex, 1.0f, 10.0f },
                            Case { outputVolIndex, 0.5625f, 1.3335214f } })
     {
+        // At the host rate, where the chain with its sections off leaves the signal untouched.
         set (inputVolIndex, 0.5f);
         set (outputVolIndex, 0.5f);
-        prepare (2, 2, 44100.0); // 2048-sample gain ramps
+        prepare (2, 2, 96000.0); // 4096-sample gain ramps
         set (c.index, c.value);
 
-        auto ramp = constantBlock (2, 2048, 1.0f);
+        auto ramp = constantBlock (2, 4096, 1.0f);
         process (ramp);
-        EXPECT_NEAR (ramp.getSample (0, 1023), 1.0f + (c.expectedGain - 1.0f) / 2.0f, 1.0e-3f * c.expectedGain);
+        EXPECT_NEAR (ramp.getSample (0, 2047), 1.0f + (c.expectedGain - 1.0f) / 2.0f, 1.0e-3f * c.expectedGain);
 
         auto settled = constantBlock (2, 16, 1.0f);
         process (settled);
-        // The ramp is the sum of its 2048 single-precision steps, never snapped to the target.
+        // The ramp is the sum of its 4096 single-precision steps, never snapped to the target.
         EXPECT_NEAR (settled.getSample (0, 0), c.expectedGain, 1.0e-4f * std::max (1.0f, c.expectedGain));
         EXPECT_EQ (settled.getSample (1, 15), settled.getSample (0, 15));
     }
@@ -201,15 +214,28 @@ TEST_F (ProcessorTest, LevelsFollowTheLevelLawAfterTheirRamps)
 
 TEST_F (ProcessorTest, AutoLevelCompensatesAnInputGainRamp)
 {
-    prepare (2, 2, 44100.0);
+    // At the host rate the chain is untouched, so the compensation holds sample by sample.
+    prepare (2, 2, 96000.0);
     set (saturationAutoLevelOnIndex, 1.0f);
     set (inputVolIndex, 1.0f);
 
-    auto buffer = constantBlock (2, 4096, 0.25f);
+    auto buffer = constantBlock (2, 8192, 0.25f);
     process (buffer);
 
-    for (int i = 0; i < 4096; ++i)
+    for (int i = 0; i < 8192; ++i)
         ASSERT_NEAR (buffer.getSample (0, i), 0.25f, 1.0e-6f) << i;
+
+    // Oversampled, the allpass delays the gain ramp by about two samples; once it is over the level is back.
+    set (inputVolIndex, 0.5f);
+    prepare (2, 2, 44100.0);
+    settleOn (2, 0.25f);
+    set (inputVolIndex, 1.0f);
+    settleOn (2, 0.25f);
+    auto settled = constantBlock (2, 64, 0.25f);
+    process (settled);
+
+    for (int i = 0; i < 64; ++i)
+        ASSERT_NEAR (settled.getSample (0, i), 0.25f, 1.0e-6f) << i;
 }
 
 TEST_F (ProcessorTest, RampLengthsFollowTheSampleRateBands)
@@ -240,7 +266,7 @@ TEST_F (ProcessorTest, PrepareStartsEveryRampAtRestOnTheCurrentValues)
     set (saturationAutoLevelOnIndex, 1.0f);
     set (outputVolIndex, 0.0f);
     set (phaseOnIndex, 1.0f);
-    prepare (2, 2);
+    prepare (2, 2, 96000.0);
 
     EXPECT_NEAR (processor.getInputGainRamp().current, 10.0f, 1.0e-5f);
     EXPECT_EQ (processor.getAutoLevelRamp().current, processor.getInputGainRamp().current);

@@ -2,7 +2,10 @@
 #include "dsp/AntiDenormal.h"
 #include "dsp/FxBase.h"
 #include "dsp/ModuleBase.h"
-#include "dsp/PassThroughFx.h"
+#include "dsp/EmphasisFilter.h"
+#include "dsp/PultecMeq5Mid.h"
+#include "dsp/TarvikHighPass.h"
+#include "dsp/TarvikPtc.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +70,7 @@ TEST (ModuleFramework, EffectWithoutParameterArrayReadsZero)
 
 TEST (ModuleFramework, ChainEffectHasSeventeenParametersAndIgnoresOthers)
 {
-    PassThroughFx effect;
+    TarvikPtc effect;
     ASSERT_NE (effect.getParameters(), nullptr);
 
     for (int index = 0; index < 17; ++index)
@@ -86,15 +89,41 @@ TEST (ModuleFramework, ChainEffectHasSeventeenParametersAndIgnoresOthers)
         EXPECT_EQ (effect.getParameter (index), 0.0f);
 }
 
-TEST (ModuleFramework, PassThroughEffectLeavesBlocksUntouched)
+TEST (ModuleFramework, FreshModulesPassOrSilenceUntilUpdated)
 {
-    PassThroughFx effect;
-    float left[] { 0.5f, -1.0f, 0.25f };
-    float right[] { 1.0f, 0.0f, -0.125f };
-    effect.processStereoBlock (left, right, 3);
-    effect.processMonoBlock (left, 3);
-    EXPECT_EQ (left[1], -1.0f);
-    EXPECT_EQ (right[2], -0.125f);
+    TarvikHighPass highPass;
+    EmphasisFilter emphasis;
+    PultecMeq5Mid section;
+
+    for (double input : { 0.5, -1.0, 0.25 })
+    {
+        double a = input, b = input, c = input;
+        highPass.processMonoSample (&a);
+        emphasis.processMonoSample (&b);
+        section.processMonoSample (&c);
+        EXPECT_EQ (a, input);
+        EXPECT_EQ (b, input);
+        EXPECT_EQ (c, 0.0);
+    }
+}
+
+// Reset leaves parameter fields alone, except the high-pass cutoff; an update restores the filter.
+TEST (ModuleFramework, ResetKeepsParameterFields)
+{
+    EmphasisFilter emphasis;
+    emphasis.gainDb = 6.0f;
+    emphasis.updateCoefficients();
+    const auto updated = emphasis.emphasisCoefficients;
+    emphasis.reset();
+    EXPECT_EQ (emphasis.gainDb, 6.0f);
+    EXPECT_EQ (emphasis.emphasisCoefficients[0], 1.0);
+    emphasis.updateCoefficients();
+    EXPECT_EQ (emphasis.emphasisCoefficients, updated);
+
+    TarvikHighPass highPass;
+    highPass.setCutoff (10.0f);
+    highPass.reset();
+    EXPECT_EQ (highPass.cutoff, 0.0f);
 }
 
 TEST (AntiDenormalStep, ReturnsTinyMagnitudesAsExactZero)
