@@ -129,3 +129,90 @@ void updateProgramSection (benchmark::State& state)
 
 BENCHMARK (updateProgramSection);
 } // namespace
+
+// The saturation stage's parts, per stereo tick.
+#include "dsp/EmphasisFilter.h"
+#include "dsp/HalfBandInterpolator.h"
+#include "dsp/OversamplingFilter.h"
+#include "dsp/TarvikHighPass.h"
+#include "dsp/ValveCurve.h"
+
+namespace
+{
+template <typename Filter>
+void oversamplingTick (benchmark::State& state)
+{
+    Filter filter;
+    auto left = testSignal();
+    auto right = testSignal();
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = 0; n < left.size(); ++n)
+            filter.tickStereo (&left[n], &right[n]);
+
+        benchmark::DoNotOptimize (left.data());
+    }
+
+    reportPerSample (state);
+}
+
+BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter4x);
+BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter2x);
+
+void emphasisTick (benchmark::State& state)
+{
+    osk::EmphasisFilter filter;
+    filter.setSampleRate (176400.0f);
+    filter.updateCoefficients();
+    auto left = testSignal();
+    auto right = testSignal();
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = 0; n < left.size(); ++n)
+            filter.processStereoSample (&left[n], &right[n]);
+
+        benchmark::DoNotOptimize (left.data());
+    }
+
+    reportPerSample (state);
+}
+
+BENCHMARK (emphasisTick);
+
+void valveCurveCall (benchmark::State& state)
+{
+    auto signal = testSignal();
+
+    for (auto _ : state)
+    {
+        for (auto& sample : signal)
+            sample = osk::valveCurve (sample * 1.5);
+
+        benchmark::DoNotOptimize (signal.data());
+    }
+
+    reportPerSample (state);
+}
+
+BENCHMARK (valveCurveCall);
+
+void interpolatorCall (benchmark::State& state)
+{
+    osk::HalfBandInterpolator interpolator;
+    auto signal = testSignal();
+
+    for (auto _ : state)
+    {
+        for (auto& sample : signal)
+            sample = interpolator.process (sample);
+
+        benchmark::DoNotOptimize (signal.data());
+    }
+
+    reportPerSample (state);
+}
+
+BENCHMARK (interpolatorCall);
+} // namespace

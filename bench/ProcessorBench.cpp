@@ -1,12 +1,23 @@
-// Cost of the processor's own block path (power, gain ramps, level compensation, polarity, output)
-// around the chain, and of the value texts hosts ask for.
+// Cost of the whole processor per block: every section on, EQ only, saturation only, everything
+// off; stereo and mono; at 44100 and 96000 Hz. Also silence after loud input, where filter tails
+// could otherwise turn subnormal, and the value texts hosts ask for.
 #include "core/OSK_QX3AudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 namespace
 {
 constexpr int blockSize = 512;
+
+enum Sections
+{
+    everything,
+    eqOnly,
+    saturationOnly,
+    nothing
+};
 
 void setParameter (osk::OSK_QX3AudioProcessor& processor, int index, float value)
 {
@@ -15,44 +26,111 @@ void setParameter (osk::OSK_QX3AudioProcessor& processor, int index, float value
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
-// Arguments: channels, and whether every ramp is moving (1) or settled (0).
+// A busy setting: every band and control away from its neutral point.
+void configure (osk::OSK_QX3AudioProcessor& processor, Sections sections)
+{
+    using namespace osk;
+    const bool eq = sections == everything || sections == eqOnly;
+    const bool saturation = sections == everything || sections == saturationOnly;
+    setParameter (processor, meqOnIndex, eq ? 1.0f : 0.0f);
+    setParameter (processor, eqpOnIndex, eq ? 1.0f : 0.0f);
+    setParameter (processor, saturationOnIndex, saturation ? 1.0f : 0.0f);
+    setParameter (processor, saturationAutoLevelOnIndex, 1.0f);
+    setParameter (processor, inputVolIndex, 0.7f);
+
+    for (int index : { meqLowPeakIndex, meqMidDipIndex, meqHighPeakIndex, eqpLowBoostIndex, eqpLowAttenIndex,
+                       eqpHighBoostIndex, eqpHighAttenIndex })
+        setParameter (processor, index, 0.5f);
+}
+
+void fillWithNoise (juce::AudioBuffer<float>& buffer, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> noise { -0.5f, 0.5f };
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, noise (random));
+}
+
+void reportPerFrame (benchmark::State& state, double rate)
+{
+    const auto frames = static_cast<double> (state.iterations()) * blockSize;
+    // Seconds of audio per CPU second, and CPU time per sample frame.
+    state.counters["realtime_x"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
+    state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Arguments: sections, channels, sample rate.
 void processBlock (benchmark::State& state)
 {
-    const int channels = static_cast<int> (state.range (0));
-    const bool moving = state.range (1) != 0;
+    const auto sections = static_cast<Sections> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    const auto rate = static_cast<double> (state.range (2));
 
     osk::OSK_QX3AudioProcessor processor;
-    processor.setPlayConfigDetails (channels, channels, 44100.0, blockSize);
-    processor.prepareToPlay (44100.0, blockSize);
-    setParameter (processor, osk::saturationAutoLevelOnIndex, 1.0f);
+    configure (processor, sections);
+    processor.setPlayConfigDetails (channels, channels, rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
 
+    std::mt19937 random { 1 };
+    juce::AudioBuffer<float> source (channels, blockSize);
+    fillWithNoise (source, random);
     juce::AudioBuffer<float> buffer (channels, blockSize);
     juce::MidiBuffer midi;
-    float value = 0.25f;
 
     for (auto _ : state)
     {
-        if (moving)
-        {
-            value = value > 0.5f ? 0.25f : 0.75f;
-            setParameter (processor, osk::inputVolIndex, value);
-            setParameter (processor, osk::outputVolIndex, value);
-            setParameter (processor, osk::phaseOnIndex, value > 0.5f ? 1.0f : 0.0f);
-        }
-
-        for (int channel = 0; channel < channels; ++channel)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, blockSize);
-
+        buffer.makeCopyOf (source, true);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
     }
 
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    // Frames per CPU second, divided by 44100: how many times faster than real time.
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize) / 44100.0,
-                                                       benchmark::Counter::kIsRate);
+    reportPerFrame (state, rate);
 }
-BENCHMARK (processBlock)->ArgNames ({ "channels", "moving" })->Args ({ 2, 0 })->Args ({ 2, 1 })->Args ({ 1, 0 })->Args ({ 1, 1 });
+
+BENCHMARK (processBlock)
+    ->ArgNames ({ "sections", "channels", "rate" })
+    ->ArgsProduct ({ { everything, eqOnly, saturationOnly, nothing }, { 2, 1 }, { 44100, 96000 } });
+
+// One second of silence, after one second of loud noise and `silence` seconds of silence more:
+// every section on, stereo, 44100 Hz.
+void silenceAfterLoudInput (benchmark::State& state)
+{
+    const double rate = 44100.0;
+    const int blocksPerSecond = static_cast<int> (rate) / blockSize;
+
+    osk::OSK_QX3AudioProcessor processor;
+    configure (processor, everything);
+    processor.setPlayConfigDetails (2, 2, rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    std::mt19937 random { 2 };
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < blocksPerSecond; ++block)
+    {
+        fillWithNoise (buffer, random);
+        processor.processBlock (buffer, midi);
+    }
+
+    for (int block = 0; block < blocksPerSecond * state.range (0); ++block)
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
+
+    for (auto _ : state)
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+    }
+
+    reportPerFrame (state, rate);
+}
+
+BENCHMARK (silenceAfterLoudInput)->ArgName ("silence")->Arg (0)->Arg (1)->Arg (2)->Arg (5)->Arg (10)->Arg (30)->Iterations (86);
 
 void valueText (benchmark::State& state)
 {

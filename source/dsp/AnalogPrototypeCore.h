@@ -6,10 +6,12 @@
 #include "BilinearTransform.h"
 #include "GlideLengths.h"
 #include "SZBase.h"
+#include "StereoLanes.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace osk
 {
@@ -21,8 +23,8 @@ public:
 
     // a1..aN, then b0..bN of y[n] = b0 x[n] + ... + bN x[n-N] - a1 y[n-1] - ... - aN y[n-N].
     using Coefficients = std::array<double, static_cast<std::size_t> (2 * Order + 1)>;
-    // x[n-1]..x[n-N], then y[n-1]..y[n-N].
-    using History = std::array<double, static_cast<std::size_t> (2 * Order)>;
+    // x[n-1]..x[n-N], then y[n-1]..y[n-N], each for channel 0 (also mono) and channel 1.
+    using History = std::array<ChannelPair, static_cast<std::size_t> (2 * Order)>;
 
     AnalogPrototypeCore() noexcept
     {
@@ -38,8 +40,7 @@ public:
 
     void clearState() override
     {
-        leftHistory.fill (0.0);
-        rightHistory.fill (0.0);
+        history = {};
     }
 
     // Silence until the next setAnalogCoefficients, which then jumps straight to its targets.
@@ -81,19 +82,35 @@ public:
 
     void processStereoSample (double* left, double* right) override
     {
-        if (takeGlideStep())
-            finishGlide();
-
-        *left = filter (*left, leftHistory);
-        *right = filter (*right, rightHistory);
+        const auto output = process (Lanes::of (*left, *right));
+        *left = output.left();
+        *right = output.right();
     }
 
     void processMonoSample (double* sample) override
     {
+        *sample = process (*sample);
+    }
+
+    // One glide step, then the sample through the filter: a double for channel 0, Lanes for both.
+    template <typename Value>
+    Value process (Value input) noexcept
+    {
         if (takeGlideStep())
             finishGlide();
 
-        *sample = filter (*sample, leftHistory);
+        return filter (input);
+    }
+
+    // The history of one channel, in the order of History (for inspection).
+    std::array<double, static_cast<std::size_t> (2 * Order)> channelHistory (int channel) const noexcept
+    {
+        std::array<double, static_cast<std::size_t> (2 * Order)> values {};
+
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = channel == 0 ? history[k].left : history[k].right;
+
+        return values;
     }
 
     static double& a (Coefficients& c, int k) noexcept { return c[static_cast<std::size_t> (k - 1)]; }
@@ -104,8 +121,7 @@ public:
     Coefficients targetCoefficients {};
     Coefficients currentCoefficients {};
     Coefficients coefficientIncrements {};
-    History leftHistory {};
-    History rightHistory {};
+    History history {};
     std::int16_t rampCounter = 0;
     bool firstUpdate = true;
     std::int32_t rampLength = 2048;
@@ -139,37 +155,48 @@ private:
     }
 
     // Direct form I, summed from the oldest input to the newest, then from the oldest output to the newest.
-    double filter (double input, History& history) const noexcept
+    template <typename Value>
+    Value filter (Value input) noexcept
     {
         const auto& c = currentCoefficients;
-        const auto x = [&history] (int k) { return history[static_cast<std::size_t> (k - 1)]; };
-        const auto y = [&history] (int k) { return history[static_cast<std::size_t> (Order + k - 1)]; };
+        const auto x = [this] (int k) { return loadAs<Value> (history[static_cast<std::size_t> (k - 1)]); };
+        const auto y = [this] (int k) { return loadAs<Value> (history[static_cast<std::size_t> (Order + k - 1)]); };
 
-        double sum = b (c, Order) * x (Order);
+        Value sum = b (c, Order) * x (Order);
 
         for (int k = Order - 1; k >= 1; --k)
-            sum += b (c, k) * x (k);
+            sum = sum + b (c, k) * x (k);
 
-        sum += b (c, 0) * input;
+        sum = sum + b (c, 0) * input;
 
         for (int k = Order; k >= 1; --k)
-            sum -= a (c, k) * y (k);
+            sum = sum - a (c, k) * y (k);
 
-        const double output = withoutDenormals (sum);
-        shiftIn (history, input, output);
+        const Value output = withoutDenormals (sum);
+        shiftIn (input, output);
         return output;
     }
 
-    static void shiftIn (History& history, double input, double output) noexcept
+    // Mono moves channel 0 alone: channel 1's history stays as it was.
+    template <typename Value>
+    void shiftIn (Value input, Value output) noexcept
     {
         for (std::size_t k = Order - 1; k > 0; --k)
         {
-            history[k] = history[k - 1];
-            history[Order + k] = history[Order + k - 1];
+            if constexpr (std::is_same_v<Value, double>)
+            {
+                history[k].left = history[k - 1].left;
+                history[Order + k].left = history[Order + k - 1].left;
+            }
+            else
+            {
+                history[k] = history[k - 1];
+                history[Order + k] = history[Order + k - 1];
+            }
         }
 
-        history[0] = input;
-        history[Order] = output;
+        store (history[0], input);
+        store (history[Order], output);
     }
 };
 } // namespace osk

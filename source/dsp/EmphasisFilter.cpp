@@ -77,23 +77,25 @@ void EmphasisFilter::updateCoefficients()
 
 void EmphasisFilter::processStereoSample (double* left, double* right)
 {
-    *left = tick (*left, emphasisHistory[0], emphasisCoefficients);
-    *right = tick (*right, emphasisHistory[1], emphasisCoefficients);
+    const auto output = emphasis (Lanes::of (*left, *right));
+    *left = output.left();
+    *right = output.right();
 }
 
 void EmphasisFilter::processMonoSample (double* sample)
 {
-    *sample = tick (*sample, emphasisHistory[0], emphasisCoefficients);
+    *sample = emphasis (*sample);
 }
 
 void EmphasisFilter::deEmphasisStereo (double* left, double* right) noexcept
 {
-    *left = tick (*left, deEmphasisHistory[0], deEmphasisCoefficients);
-    *right = tick (*right, deEmphasisHistory[1], deEmphasisCoefficients);
+    const auto output = deEmphasis (Lanes::of (*left, *right));
+    *left = output.left();
+    *right = output.right();
 }
 
 void EmphasisFilter::deEmphasisMono (double* sample) noexcept
 {
-    *sample = tick (*sample, deEmphasisHistory[0], deEmphasisCoefficients);
+    *sample = deEmphasis (*sample);
 }
 } // namespace osk

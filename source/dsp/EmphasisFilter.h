@@ -4,6 +4,7 @@
 
 #include "AntiDenormal.h"
 #include "ModuleBase.h"
+#include "StereoLanes.h"
 
 #include <array>
 
@@ -28,8 +29,8 @@ public:
     void deEmphasisStereo (double* left, double* right) noexcept;
     void deEmphasisMono (double* sample) noexcept;
 
-    // Per channel: y[n-1], y[n-2], x[n-1], x[n-2].
-    using History = std::array<double, 4>;
+    // y[n-1], y[n-2], x[n-1], x[n-2], each for channel 0 (also mono) and channel 1.
+    using History = std::array<ChannelPair, 4>;
     // b0, b1, b2, a1, a2 (feed-forward first, then feedback), normalised.
     using Coefficients = std::array<double, 5>;
 
@@ -38,20 +39,29 @@ public:
     float q = 0.4f;
     float gainDb = 12.0f;
 
-    std::array<History, 2> emphasisHistory {};
+    History emphasisHistory {};
     Coefficients emphasisCoefficients {};
-    std::array<History, 2> deEmphasisHistory {};
+    History deEmphasisHistory {};
     Coefficients deEmphasisCoefficients {};
 
+    // One sample (a double for channel 0, Lanes for both) through either direction.
+    template <typename Value>
+    Value emphasis (Value input) noexcept { return tick (input, emphasisHistory, emphasisCoefficients); }
+
+    template <typename Value>
+    Value deEmphasis (Value input) noexcept { return tick (input, deEmphasisHistory, deEmphasisCoefficients); }
+
+private:
     // Direct form I with the 1e-20 step.
-    static double tick (double input, History& history, const Coefficients& c) noexcept
+    template <typename Value>
+    static Value tick (Value input, History& history, const Coefficients& c) noexcept
     {
-        const double output = withoutDenormals (c[0] * input + c[1] * history[2] + c[2] * history[3]
-                                                - c[3] * history[0] - c[4] * history[1]);
+        const Value output = withoutDenormals (c[0] * input + c[1] * loadAs<Value> (history[2]) + c[2] * loadAs<Value> (history[3])
+                                               - c[3] * loadAs<Value> (history[0]) - c[4] * loadAs<Value> (history[1]));
         history[3] = history[2];
-        history[2] = input;
+        store (history[2], input);
         history[1] = history[0];
-        history[0] = output;
+        store (history[0], output);
         return output;
     }
 };

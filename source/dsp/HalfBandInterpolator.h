@@ -1,6 +1,9 @@
 // Two-branch polyphase allpass half-band low-pass, run at the doubled rate ahead of the EQ sections:
 // flat to 0.245 of its rate, -3.01 dB at 0.25, at least 104 dB down from 0.255. No 1e-20 step.
+// It holds both channels: channel 0 (also mono) and channel 1.
 #pragma once
+
+#include "StereoLanes.h"
 
 #include <array>
 #include <cstddef>
@@ -15,15 +18,16 @@ public:
     // One second-order allpass in z^-2: y[n] = c (x[n] - y[n-2]) + x[n-2].
     struct AllpassStage
     {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        ChannelPair x1, x2, y1, y2;
 
-        double process (double input, double c) noexcept
+        template <typename Value>
+        Value process (Value input, double c) noexcept
         {
-            const double output = c * (input - y2) + x2;
+            const Value output = c * (input - loadAs<Value> (y2)) + loadAs<Value> (x2);
             x2 = x1;
-            x1 = input;
+            store (x1, input);
             y2 = y1;
-            y1 = output;
+            store (y1, output);
             return output;
         }
     };
@@ -33,22 +37,25 @@ public:
 
     void clearState() noexcept { *this = HalfBandInterpolator(); }
 
-    // One sample in, one sample out at the doubled rate: half of branch A now plus branch B one call ago.
-    double process (double input) noexcept
+    // One sample in, one sample out at the doubled rate: half of branch A now plus branch B one
+    // call ago. A double runs channel 0, Lanes both channels.
+    template <typename Value>
+    Value process (Value input) noexcept
     {
-        const double a = runBranch (branchA, branchACoefficients, input);
-        const double output = 0.5 * (a + previousB);
-        previousB = runBranch (branchB, branchBCoefficients, input);
+        const Value a = runBranch (branchA, branchACoefficients, input);
+        const Value output = 0.5 * (a + loadAs<Value> (previousB));
+        store (previousB, runBranch (branchB, branchBCoefficients, input));
         return output;
     }
 
     std::array<AllpassStage, stagesPerBranch> branchA {};
     std::array<AllpassStage, stagesPerBranch> branchB {};
-    double previousB = 0.0;
+    ChannelPair previousB {};
 
 private:
-    static double runBranch (std::array<AllpassStage, stagesPerBranch>& branch,
-                             const std::array<double, stagesPerBranch>& coefficients, double input) noexcept
+    template <typename Value>
+    static Value runBranch (std::array<AllpassStage, stagesPerBranch>& branch,
+                            const std::array<double, stagesPerBranch>& coefficients, Value input) noexcept
     {
         for (std::size_t stage = 0; stage < stagesPerBranch; ++stage)
             input = branch[stage].process (input, coefficients[stage]);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "AntiDenormal.h"
+#include "StereoLanes.h"
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace osk
 {
@@ -16,63 +18,144 @@ class OversamplingFilter
 public:
     static constexpr std::size_t order = Order;
     static constexpr std::size_t numSharedCoefficients = 8; // b0..b7
+    static constexpr std::size_t historyLength = order + 1;
 
     using Numerator = std::array<double, numSharedCoefficients>; // b0..b7
     using Denominator = std::array<double, order + 1>;           // a0 = 1, a1..aN
 
-    // Per channel: x[n], x[n-1], .. x[n-N] and y[n], y[n-1], .. y[n-N].
-    struct History
-    {
-        std::array<double, order + 1> inputs {};
-        std::array<double, order + 1> outputs {};
-    };
-
     OversamplingFilter (const Numerator& b, const Denominator& a) noexcept : numerator (b), denominator (a) {}
 
-    void clearState() noexcept { history = {}; }
+    void clearState() noexcept
+    {
+        inputs = {};
+        outputs = {};
+        newest = 0;
+    }
 
     void tickStereo (double* left, double* right) noexcept
     {
-        *left = tick (*left, history[0]);
-        *right = tick (*right, history[1]);
+        const auto output = tick (Lanes::of (*left, *right));
+        *left = output.left();
+        *right = output.right();
     }
 
     // Uses the first channel's history.
-    void tickMono (double* sample) noexcept { *sample = tick (*sample, history[0]); }
+    void tickMono (double* sample) noexcept { *sample = tick (*sample); }
+
+    // One sample through the filter: a double for channel 0 alone, Lanes for both channels.
+    template <typename Value>
+    Value tick (Value input) noexcept
+    {
+        push (input);
+        return finishTick (numeratorSum (input), Value {});
+    }
+
+    // The same for a zero-stuffed input: of every Factor samples only the one at phase 0 is
+    // non-zero (`input`); the others are zeros whose products are left out.
+    template <std::size_t Phase, std::size_t Factor, typename Value>
+    Value tickStuffed (Value input) noexcept
+    {
+        push (Phase == 0 ? input : Value {});
+        return finishTick (stuffedNumeratorSum<Phase, Factor, Value>(), Value {});
+    }
+
+    // x[n-k] and y[n-k] of channel 0 or 1, k = 0..N (for inspection).
+    double input (std::size_t channel, std::size_t k) const noexcept { return part (inputs[newest + k], channel); }
+    double output (std::size_t channel, std::size_t k) const noexcept { return part (outputs[newest + k], channel); }
 
     const Numerator numerator;
     const Denominator denominator;
-    std::array<History, 2> history {};
 
 private:
-    double tick (double input, History& h) const noexcept
+    static double part (const ChannelPair& pair, std::size_t channel) noexcept { return channel == 0 ? pair.left : pair.right; }
+
+    // Mirrored rings: entry newest + k is x[n-k] (or y[n-k]) for k = 0..N, with no shifting per tick.
+    template <typename Value>
+    void push (Value input) noexcept
     {
-        shiftIn (h.inputs, input);
-        auto& x = h.inputs;
-        double sum = 0.0;
+        newest = newest == 0 ? historyLength - 1 : newest - 1;
+        store (inputs[newest], input);
+        store (inputs[newest + historyLength], input);
+    }
+
+    template <typename Value>
+    Value x (std::size_t k) const noexcept { return loadAs<Value> (inputs[newest + k]); }
+
+    template <typename Value>
+    Value y (std::size_t k) const noexcept { return loadAs<Value> (outputs[newest + k]); }
+
+    // Four partial sums, so that the products do not wait on each other; the feedback of the newest
+    // output comes last.
+    template <typename Value>
+    Value numeratorSum (Value) const noexcept
+    {
+        std::array<Value, 4> partial {};
 
         for (std::size_t k = 0; k < order - k; ++k)
-            sum += numerator[k] * (x[k] + x[order - k]);
+            partial[k % 4] = partial[k % 4] + numerator[k] * (x<Value> (k) + x<Value> (order - k));
 
         if constexpr (order % 2 == 0)
-            sum += numerator[order / 2] * x[order / 2];
+            partial[3] = partial[3] + numerator[order / 2] * x<Value> (order / 2);
 
-        // Oldest output first, so the newest feedback term comes last.
-        for (std::size_t k = order; k >= 1; --k)
-            sum -= denominator[k] * h.outputs[k - 1];
+        return feedbackSum (partial);
+    }
 
-        const double output = withoutDenormals (sum);
-        shiftIn (h.outputs, output);
+    // Only taps k = Phase, Phase + Factor, ... hold a non-zero input; for an odd order each pair
+    // (k, N - k) holds at most one, and for an even order the middle tap only at its phase.
+    template <std::size_t Phase, std::size_t Factor, typename Value>
+    Value stuffedNumeratorSum() const noexcept
+    {
+        std::array<Value, 4> partial {};
+        addStuffedTaps<Phase, Factor> (partial, std::make_index_sequence<(order + 1) / 2> {});
+
+        if constexpr (order % 2 == 0 && (order / 2) % Factor == Phase)
+            partial[3] = partial[3] + numerator[order / 2] * x<Value> (order / 2);
+
+        return feedbackSum (partial);
+    }
+
+    template <std::size_t Phase, std::size_t Factor, typename Value, std::size_t... K>
+    void addStuffedTaps (std::array<Value, 4>& partial, std::index_sequence<K...>) const noexcept
+    {
+        (addStuffedTap<Phase, Factor, K> (partial), ...);
+    }
+
+    template <std::size_t Phase, std::size_t Factor, std::size_t K, typename Value>
+    void addStuffedTap (std::array<Value, 4>& partial) const noexcept
+    {
+        constexpr bool early = K % Factor == Phase;
+        constexpr bool late = (order - K) % Factor == Phase;
+
+        if constexpr (early && late)
+            partial[K % 4] = partial[K % 4] + numerator[K] * (x<Value> (K) + x<Value> (order - K));
+        else if constexpr (early)
+            partial[K % 4] = partial[K % 4] + numerator[K] * x<Value> (K);
+        else if constexpr (late)
+            partial[K % 4] = partial[K % 4] + numerator[K] * x<Value> (order - K);
+    }
+
+    template <typename Value>
+    Value feedbackSum (std::array<Value, 4>& partial) const noexcept
+    {
+        // Entry newest + k of the output ring holds y[n-k] for k >= 1; y[n] is written after the sum.
+        for (std::size_t k = order; k >= 2; --k)
+            partial[k % 4] = partial[k % 4] - denominator[k] * y<Value> (k);
+
+        return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    }
+
+    template <typename Value>
+    Value finishTick (Value sum, Value) noexcept
+    {
+        const Value output = withoutDenormals (sum - denominator[1] * y<Value> (1));
+        store (outputs[newest], output);
+        store (outputs[newest + historyLength], output);
         return output;
     }
 
-    static void shiftIn (std::array<double, order + 1>& values, double newest) noexcept
-    {
-        for (std::size_t k = order; k > 0; --k)
-            values[k] = values[k - 1];
-
-        values[0] = newest;
-    }
+    std::array<ChannelPair, 2 * historyLength> inputs {};
+    std::array<ChannelPair, 2 * historyLength> outputs {};
+    std::size_t newest = 0;
 };
 
 // 4x interpolation and decimation: pass band to 0.1148 of its rate, at least 96 dB down from 0.1247.

@@ -86,6 +86,8 @@ struct SectionFade
         }
     }
 
-    double blend (double dry, double wet) const noexcept { return (1.0 - mix) * dry + mix * wet; }
+    // The section output while fading; Value is a double or both channels of a frame.
+    template <typename Value>
+    Value blend (Value dry, Value wet) const noexcept { return (1.0 - mix) * dry + mix * wet; }
 };
 } // namespace osk

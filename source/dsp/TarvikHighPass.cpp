@@ -13,7 +13,7 @@ TarvikHighPass::TarvikHighPass() noexcept
 
 void TarvikHighPass::clearState()
 {
-    state.fill (0.0);
+    state = {};
 }
 
 void TarvikHighPass::resetCoefficients()
@@ -33,12 +33,13 @@ void TarvikHighPass::setCutoff (float hz) noexcept
 
 void TarvikHighPass::processStereoSample (double* left, double* right)
 {
-    *left = tick (*left, state[0]);
-    *right = tick (*right, state[1]);
+    const auto output = process (Lanes::of (*left, *right));
+    *left = output.left();
+    *right = output.right();
 }
 
 void TarvikHighPass::processMonoSample (double* sample)
 {
-    *sample = tick (*sample, state[0]);
+    *sample = process (*sample);
 }
 } // namespace osk

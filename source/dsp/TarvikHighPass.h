@@ -3,8 +3,7 @@
 #pragma once
 
 #include "ModuleBase.h"
-
-#include <array>
+#include "StereoLanes.h"
 
 namespace osk
 {
@@ -25,13 +24,14 @@ public:
     float cutoff = 0.0f; // Hz
     double g = 0.0;      // tan(pi x cutoff / sampleRate)
     double G = 0.0;      // 1 / (1 + g)
-    std::array<double, 2> state {}; // integrator state per channel; mono uses channel 0
+    ChannelPair state {}; // integrator state of channel 0 (also mono) and channel 1
 
-private:
-    double tick (double input, double& integrator) const noexcept
+    // One sample: a double for channel 0, Lanes for both channels.
+    template <typename Value>
+    Value process (Value input) noexcept
     {
-        const double lowPass = (g * input + integrator) * G;
-        integrator = (input - lowPass) * g + lowPass;
+        const Value lowPass = (g * input + loadAs<Value> (state)) * G;
+        store (state, (input - lowPass) * g + lowPass);
         return input - lowPass;
     }
 };

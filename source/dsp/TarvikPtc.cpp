@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace osk
 {
@@ -44,48 +45,37 @@ int fadeLength (float rate) noexcept
     return static_cast<int> (std::floor (rate * fadeSeconds));
 }
 
-// The modules' mono and stereo operations, chosen by the frame's width.
-template <typename Module>
-void run (Module& module, std::array<double, 1>& frame)
+// Frames in and out of the float buffers: channel 0 alone, or both channels.
+double frameAt (float* const* channels, int i, double) noexcept
 {
-    module.processMonoSample (&frame[0]);
+    return static_cast<double> (channels[0][i]);
 }
 
-template <typename Module>
-void run (Module& module, std::array<double, 2>& frame)
+Lanes frameAt (float* const* channels, int i, Lanes) noexcept
 {
-    module.processStereoSample (&frame[0], &frame[1]);
+    return Lanes::of (static_cast<double> (channels[0][i]), static_cast<double> (channels[1][i]));
 }
 
-void deEmphasis (EmphasisFilter& filter, std::array<double, 1>& frame)
+// The interpolator's input is doubled in single precision, before the conversion.
+double doubledFrameAt (float* const* channels, int i, double) noexcept
 {
-    filter.deEmphasisMono (&frame[0]);
+    return static_cast<double> (2.0f * channels[0][i]);
 }
 
-void deEmphasis (EmphasisFilter& filter, std::array<double, 2>& frame)
+Lanes doubledFrameAt (float* const* channels, int i, Lanes) noexcept
 {
-    filter.deEmphasisStereo (&frame[0], &frame[1]);
+    return Lanes::of (static_cast<double> (2.0f * channels[0][i]), static_cast<double> (2.0f * channels[1][i]));
 }
 
-template <int Order>
-void tick (OversamplingFilter<Order>& filter, std::array<double, 1>& frame)
+void writeFrame (float* const* channels, int i, double frame) noexcept
 {
-    filter.tickMono (&frame[0]);
+    channels[0][i] = static_cast<float> (frame);
 }
 
-template <int Order>
-void tick (OversamplingFilter<Order>& filter, std::array<double, 2>& frame)
+void writeFrame (float* const* channels, int i, Lanes frame) noexcept
 {
-    filter.tickStereo (&frame[0], &frame[1]);
-}
-
-template <std::size_t NumChannels>
-std::array<double, NumChannels> scaled (std::array<double, NumChannels> frame, double factor) noexcept
-{
-    for (auto& sample : frame)
-        sample *= factor;
-
-    return frame;
+    channels[0][i] = static_cast<float> (frame.left());
+    channels[1][i] = static_cast<float> (frame.right());
 }
 } // namespace
 
@@ -139,8 +129,7 @@ void TarvikPtc::clearState()
     down4x.clearState();
     up2x.clearState();
     down2x.clearState();
-    leftInterpolator.clearState();
-    rightInterpolator.clearState();
+    interpolator.clearState();
 }
 
 void TarvikPtc::resetCoefficients()
@@ -299,52 +288,44 @@ void TarvikPtc::updateSaturationSection()
 void TarvikPtc::processStereoBlock (float* left, float* right, int numSamples)
 {
     float* const channels[] = { left, right };
-    processBlock<2> (channels, numSamples);
+    processBlock<Lanes> (channels, numSamples);
 }
 
 void TarvikPtc::processMonoBlock (float* samples, int numSamples)
 {
     float* const channels[] = { samples };
-    processBlock<1> (channels, numSamples);
+    processBlock<double> (channels, numSamples);
 }
 
-template <std::size_t NumChannels>
-void TarvikPtc::processBlock (float* const* channels, int numSamples)
+// The interpolation filter over one stuffed frame: the sample, then Factor - 1 zeros.
+template <typename Filter, typename Value, std::size_t Factor, std::size_t... Phase>
+void interpolateStuffed (Filter& up, Value sample, std::array<Value, Factor>& subSamples, std::index_sequence<Phase...>) noexcept
 {
-    HalfBandInterpolator* const interpolators[] = { &leftInterpolator, &rightInterpolator };
+    ((subSamples[Phase] = up.template tickStuffed<Phase, Factor> (sample)), ...);
+}
 
+template <typename Value>
+void TarvikPtc::processBlock (float* const* channels, int numSamples) noexcept
+{
     for (int i = 0; i < numSamples; ++i)
     {
         const bool lastSample = i == numSamples - 1;
-        Frame<NumChannels> frame;
 
         if (oversampled)
         {
-            Frame<NumChannels> second;
-
-            for (std::size_t c = 0; c < NumChannels; ++c)
-            {
-                frame[c] = interpolators[c]->process (static_cast<double> (2.0f * channels[c][i]));
-                second[c] = interpolators[c]->process (0.0);
-            }
-
-            processFramesOversampled (frame, second, lastSample);
+            const Value first = interpolator.process (doubledFrameAt (channels, i, Value {}));
+            const Value second = interpolator.process (Value {});
+            writeFrame (channels, i, processFramesOversampled (first, second, lastSample));
         }
         else
         {
-            for (std::size_t c = 0; c < NumChannels; ++c)
-                frame[c] = static_cast<double> (channels[c][i]);
-
-            processFrameAtHostRate (frame, lastSample);
+            writeFrame (channels, i, processFrameAtHostRate (frameAt (channels, i, Value {}), lastSample));
         }
-
-        for (std::size_t c = 0; c < NumChannels; ++c)
-            channels[c][i] = static_cast<float> (frame[c]);
     }
 }
 
-template <std::size_t NumChannels>
-void TarvikPtc::processFrameAtHostRate (Frame<NumChannels>& frame, bool lastSample)
+template <typename Value>
+Value TarvikPtc::processFrameAtHostRate (Value frame, bool lastSample) noexcept
 {
     if (midrangeActive)
         frame = sectionStep (midrangeFade, midrangeActive, frame, midrangeWet (frame), lastSample);
@@ -353,94 +334,93 @@ void TarvikPtc::processFrameAtHostRate (Frame<NumChannels>& frame, bool lastSamp
         frame = sectionStep (programFade, programActive, frame, programWet (frame), lastSample);
 
     if (saturationActive)
-        frame = sectionStep (saturationFade, saturationActive, frame, saturate<NumChannels, 2> (frame, up2x, down2x), lastSample);
+        frame = sectionStep (saturationFade, saturationActive, frame, saturate<Value, 2> (frame, up2x, down2x), lastSample);
+
+    return frame;
 }
 
 // The EQ sections see both sub-samples; the saturation stage only the first, whose other half of
 // the EQ rate is dropped without a decimation filter.
-template <std::size_t NumChannels>
-void TarvikPtc::processFramesOversampled (Frame<NumChannels>& first, Frame<NumChannels>& second, bool lastSample)
+template <typename Value>
+Value TarvikPtc::processFramesOversampled (Value first, Value second, bool lastSample) noexcept
 {
     if (midrangeActive)
     {
-        const auto firstWet = midrangeWet (first);
-        const auto secondWet = midrangeWet (second);
+        const Value firstWet = midrangeWet (first);
+        const Value secondWet = midrangeWet (second);
         first = sectionStep (midrangeFade, midrangeActive, first, firstWet, lastSample);
         second = sectionStep (midrangeFade, midrangeActive, second, secondWet, lastSample);
     }
 
     if (programActive)
     {
-        const auto firstWet = programWet (first);
-        const auto secondWet = programWet (second);
+        const Value firstWet = programWet (first);
+        const Value secondWet = programWet (second);
         first = sectionStep (programFade, programActive, first, firstWet, lastSample);
         sectionStep (programFade, programActive, second, secondWet, lastSample);
     }
 
     if (saturationActive)
-        first = sectionStep (saturationFade, saturationActive, first, saturate<NumChannels, 4> (first, up4x, down4x), lastSample);
+        first = sectionStep (saturationFade, saturationActive, first, saturate<Value, 4> (first, up4x, down4x), lastSample);
+
+    return first;
 }
 
-template <std::size_t NumChannels>
-TarvikPtc::Frame<NumChannels> TarvikPtc::midrangeWet (Frame<NumChannels> dry)
+template <typename Value>
+Value TarvikPtc::midrangeWet (Value dry) noexcept
 {
-    auto wet = scaled (dry, midrangeInputFactor);
-    run (meqLow, wet);
-    run (meqMid, wet);
-    run (meqHigh, wet);
-    return wet;
+    return meqHigh.process (meqMid.process (meqLow.process (midrangeInputFactor * dry)));
 }
 
-template <std::size_t NumChannels>
-TarvikPtc::Frame<NumChannels> TarvikPtc::programWet (Frame<NumChannels> dry)
+template <typename Value>
+Value TarvikPtc::programWet (Value dry) noexcept
 {
-    auto wet = scaled (dry, programInputFactor);
-    run (eqp, wet);
-    return wet;
+    return eqp.process (programInputFactor * dry);
 }
 
 // Zero-stuffing, interpolation, emphasis, curve, de-emphasis, high-pass, decimation; the output
-// is the first sub-sample, the others only move the filters on.
-template <std::size_t NumChannels, int Factor, typename Filter>
-TarvikPtc::Frame<NumChannels> TarvikPtc::saturate (Frame<NumChannels> dry, Filter& up, Filter& down)
+// is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
+// in turn before the next one (the same result as sub-sample by sub-sample), so the processor can
+// overlap the filters' recursions.
+template <typename Value, std::size_t Factor, typename Filter>
+Value TarvikPtc::saturate (Value dry, Filter& up, Filter& down) noexcept
 {
-    Frame<NumChannels> output {};
+    std::array<Value, Factor> s;
+    interpolateStuffed (up, static_cast<double> (Factor) * dry, s, std::make_index_sequence<Factor> {});
 
-    for (int subSample = 0; subSample < Factor; ++subSample)
-    {
-        auto s = subSample == 0 ? scaled (dry, static_cast<double> (Factor)) : Frame<NumChannels> {};
-        tick (up, s);
-        run (lowEmphasis, s);
-        run (highEmphasis, s);
+    for (auto& v : s)
+        v = lowEmphasis.emphasis (v);
 
-        for (auto& sample : s)
-            sample = valveCurve (sample);
+    for (auto& v : s)
+        v = highEmphasis.emphasis (v);
 
-        deEmphasis (lowEmphasis, s);
-        deEmphasis (highEmphasis, s);
-        run (highPass, s);
-        tick (down, s);
+    for (auto& v : s)
+        v = valveCurve (v);
 
-        if (subSample == 0)
-            output = s;
-    }
+    for (auto& v : s)
+        v = lowEmphasis.deEmphasis (v);
+
+    for (auto& v : s)
+        v = highEmphasis.deEmphasis (v);
+
+    for (auto& v : s)
+        v = highPass.process (v);
+
+    const Value output = down.tick (s[0]);
+
+    for (std::size_t phase = 1; phase < Factor; ++phase)
+        down.tick (s[phase]);
 
     return output;
 }
 
-template <std::size_t NumChannels>
-TarvikPtc::Frame<NumChannels> TarvikPtc::sectionStep (SectionFade& fade, bool& active, const Frame<NumChannels>& dry,
-                                                      const Frame<NumChannels>& wet, bool lastSample) noexcept
+template <typename Value>
+Value TarvikPtc::sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept
 {
     if (! fade.ramping)
         return wet;
 
     fade.advance (lastSample, active);
-    Frame<NumChannels> blended;
-
-    for (std::size_t c = 0; c < NumChannels; ++c)
-        blended[c] = fade.blend (dry[c], wet[c]);
-
-    return blended;
+    return fade.blend (dry, wet);
 }
 } // namespace osk

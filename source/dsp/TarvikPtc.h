@@ -65,33 +65,30 @@ public:
     bool oversampled = true;
     OversamplingFilter4x up4x, down4x;
     OversamplingFilter2x up2x, down2x;
-    HalfBandInterpolator leftInterpolator, rightInterpolator;
+    HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
 
 private:
-    template <std::size_t NumChannels>
-    using Frame = std::array<double, NumChannels>;
+    // A sample frame is a double in mono and Lanes (both channels together) in stereo.
+    template <typename Value>
+    void processBlock (float* const* channels, int numSamples) noexcept;
 
-    template <std::size_t NumChannels>
-    void processBlock (float* const* channels, int numSamples);
+    template <typename Value>
+    Value processFrameAtHostRate (Value frame, bool lastSample) noexcept;
 
-    template <std::size_t NumChannels>
-    void processFrameAtHostRate (Frame<NumChannels>& frame, bool lastSample);
+    template <typename Value>
+    Value processFramesOversampled (Value first, Value second, bool lastSample) noexcept;
 
-    template <std::size_t NumChannels>
-    void processFramesOversampled (Frame<NumChannels>& first, Frame<NumChannels>& second, bool lastSample);
+    template <typename Value>
+    Value midrangeWet (Value dry) noexcept;
 
-    template <std::size_t NumChannels>
-    Frame<NumChannels> midrangeWet (Frame<NumChannels> dry);
+    template <typename Value>
+    Value programWet (Value dry) noexcept;
 
-    template <std::size_t NumChannels>
-    Frame<NumChannels> programWet (Frame<NumChannels> dry);
+    template <typename Value, std::size_t Factor, typename Filter>
+    Value saturate (Value dry, Filter& up, Filter& down) noexcept;
 
-    template <std::size_t NumChannels, int Factor, typename Filter>
-    Frame<NumChannels> saturate (Frame<NumChannels> dry, Filter& up, Filter& down);
-
-    template <std::size_t NumChannels>
-    static Frame<NumChannels> sectionStep (SectionFade& fade, bool& active, const Frame<NumChannels>& dry,
-                                           const Frame<NumChannels>& wet, bool lastSample) noexcept;
+    template <typename Value>
+    static Value sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept;
 
     void setDcCutoff() noexcept;
     void setEmphasisShelves();

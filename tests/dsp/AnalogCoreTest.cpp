@@ -173,15 +173,22 @@ TYPED_TEST (AnalogCore, MonoUsesOnlyTheLeftHistory)
     this->core.setAnalogCoefficients (Fixture<TypeParam>::stable.data(), Fixture<TypeParam>::other.data());
     this->runNoise (50);
 
-    for (double value : this->core.rightHistory)
+    for (double value : this->core.channelHistory (1))
         EXPECT_EQ (value, 0.0);
 
-    for (double value : this->core.leftHistory)
+    for (double value : this->core.channelHistory (0))
         EXPECT_NE (value, 0.0);
+
+    // Nor does mono move what stereo left in channel 1.
+    double left = 0.5, right = -0.25;
+    this->core.processStereoSample (&left, &right);
+    const auto rightBefore = this->core.channelHistory (1);
+    this->runNoise (3);
+    EXPECT_EQ (this->core.channelHistory (1), rightBefore);
 
     this->core.clearState();
 
-    for (double value : this->core.leftHistory)
+    for (double value : this->core.channelHistory (0))
         EXPECT_EQ (value, 0.0);
 }
 

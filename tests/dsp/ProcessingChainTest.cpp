@@ -235,7 +235,7 @@ TEST (ProcessingChain, SwitchOnWithUpdateRestartsAndFadesIn)
     processedMono (*chain, noise (512, 0.3f, 9));
     chain->setParameter (0, 1.0f);
     chain->updateMidrangeSection();
-    EXPECT_EQ (chain->meqLow.leftHistory, SZBase2x::History {});
+    EXPECT_EQ (chain->meqLow.history, SZBase2x::History {});
 
     processedMono (*chain, std::vector<float> (100, 0.0f));
     EXPECT_TRUE (chain->midrangeFade.ramping);

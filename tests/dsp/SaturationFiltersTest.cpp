@@ -256,14 +256,45 @@ TEST (OversamplingFilter, TwiceIsTheStatedEllipticLowPass)
     expectElliptic<OversamplingFilter2x> ({ 0.228, 0.2294, 0.2327, 0.249 });
 }
 
+// Leaving out the products of the stuffed zeros changes nothing, to the bit.
+TEST (OversamplingFilter, StuffedTicksEqualFullTicks)
+{
+    std::mt19937 random { 41 };
+    std::uniform_real_distribution<double> noise { -1.0, 1.0 };
+    OversamplingFilter4x full4, stuffed4;
+    OversamplingFilter2x full2, stuffed2;
+
+    for (int n = 0; n < 4000; ++n)
+    {
+        const double sample = noise (random);
+
+        ASSERT_EQ ((stuffed4.tickStuffed<0, 4> (sample)), full4.tick (sample)) << n;
+        ASSERT_EQ ((stuffed4.tickStuffed<1, 4> (sample)), full4.tick (0.0)) << n;
+        ASSERT_EQ ((stuffed4.tickStuffed<2, 4> (sample)), full4.tick (0.0)) << n;
+        ASSERT_EQ ((stuffed4.tickStuffed<3, 4> (sample)), full4.tick (0.0)) << n;
+        ASSERT_EQ ((stuffed2.tickStuffed<0, 2> (sample)), full2.tick (sample)) << n;
+        ASSERT_EQ ((stuffed2.tickStuffed<1, 2> (sample)), full2.tick (0.0)) << n;
+    }
+}
+
 TEST (OversamplingFilter, MonoUsesTheFirstChannelOnly)
 {
     OversamplingFilter4x filter;
     double sample = 1.0;
     filter.tickMono (&sample);
-    EXPECT_EQ (filter.history[1].inputs, decltype (filter.history[1].inputs) {});
+    filter.tickMono (&sample);
+    EXPECT_EQ (filter.input (0, 1), 1.0);
+    EXPECT_NE (filter.output (0, 0), 0.0);
+
+    for (std::size_t k = 0; k <= 15; ++k)
+    {
+        EXPECT_EQ (filter.input (1, k), 0.0);
+        EXPECT_EQ (filter.output (1, k), 0.0);
+    }
+
     filter.clearState();
-    EXPECT_EQ (filter.history[0].inputs, decltype (filter.history[0].inputs) {});
+    EXPECT_EQ (filter.input (0, 1), 0.0);
+    EXPECT_EQ (filter.output (0, 0), 0.0);
 }
 
 TEST (ValveCurve, StatedValues)
@@ -324,8 +355,8 @@ TEST (HalfBandInterpolator, StatedResponse)
         EXPECT_LE (gainDb (f), -103.9) << f;
 
     interpolator.clearState();
-    EXPECT_EQ (interpolator.previousB, 0.0);
-    EXPECT_EQ (interpolator.branchA[5].y1, 0.0);
+    EXPECT_EQ (interpolator.previousB, ChannelPair {});
+    EXPECT_EQ (interpolator.branchA[5].y1, ChannelPair {});
 }
 } // namespace
 } // namespace osk
