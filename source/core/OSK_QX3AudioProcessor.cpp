@@ -235,6 +235,15 @@ void OSK_QX3AudioProcessor::applyLevelCompensation (const ChannelPointers& chann
 {
     autoLevelRamp.setTargetIfChanged (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
 
+    if (autoLevelRamp.isFinished()) // one divisor for the whole block
+    {
+        const float compensation = 1.0f / autoLevelRamp.current;
+        multiply (channels.first, numSamples, compensation);
+        if (channels.stereoIn)
+            multiply (channels.second, numSamples, compensation);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         autoLevelRamp.advance();
@@ -249,6 +258,16 @@ void OSK_QX3AudioProcessor::applyPolarityAndOutput (const ChannelPointers& chann
 {
     polarityRamp.setTargetIfChanged (polarityFor (getCurrentValue (phaseOnIndex)));
     outputGainRamp.setTargetIfChanged (levelGain (getCurrentValue (outputVolIndex)));
+
+    if (outputGainRamp.isFinished() && polarityRamp.isFinished()) // one gain for the whole block
+    {
+        polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
+        const float gain = polarityRamp.current * outputGainRamp.current;
+        multiply (channels.first, numSamples, gain);
+        if (channels.stereoIn)
+            multiply (channels.second, numSamples, gain);
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -77,25 +77,31 @@ void EmphasisFilter::updateCoefficients()
 
 void EmphasisFilter::processStereoSample (double* left, double* right)
 {
-    const auto output = emphasis (Lanes::of (*left, *right));
-    *left = output.left();
-    *right = output.right();
+    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
+    emphasis (frame);
+    *left = frame[0].left();
+    *right = frame[0].right();
 }
 
 void EmphasisFilter::processMonoSample (double* sample)
 {
-    *sample = emphasis (*sample);
+    std::array<double, 1> frame { *sample };
+    emphasis (frame);
+    *sample = frame[0];
 }
 
 void EmphasisFilter::deEmphasisStereo (double* left, double* right) noexcept
 {
-    const auto output = deEmphasis (Lanes::of (*left, *right));
-    *left = output.left();
-    *right = output.right();
+    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
+    deEmphasis (frame);
+    *left = frame[0].left();
+    *right = frame[0].right();
 }
 
 void EmphasisFilter::deEmphasisMono (double* sample) noexcept
 {
-    *sample = deEmphasis (*sample);
+    std::array<double, 1> frame { *sample };
+    deEmphasis (frame);
+    *sample = frame[0];
 }
 } // namespace osk

@@ -44,25 +44,35 @@ public:
     History deEmphasisHistory {};
     Coefficients deEmphasisCoefficients {};
 
-    // One sample (a double for channel 0, Lanes for both) through either direction.
-    template <typename Value>
-    Value emphasis (Value input) noexcept { return tick (input, emphasisHistory, emphasisCoefficients); }
+    // Samples in place through either direction: doubles run channel 0, Lanes both channels.
+    template <typename Value, std::size_t Length>
+    void emphasis (std::array<Value, Length>& samples) noexcept { run (samples, emphasisHistory, emphasisCoefficients); }
 
-    template <typename Value>
-    Value deEmphasis (Value input) noexcept { return tick (input, deEmphasisHistory, deEmphasisCoefficients); }
+    template <typename Value, std::size_t Length>
+    void deEmphasis (std::array<Value, Length>& samples) noexcept { run (samples, deEmphasisHistory, deEmphasisCoefficients); }
 
 private:
-    // Direct form I with the 1e-20 step.
-    template <typename Value>
-    static Value tick (Value input, History& history, const Coefficients& c) noexcept
+    // Direct form I with the 1e-20 step; the history stays in registers for the whole run.
+    template <typename Value, std::size_t Length>
+    static void run (std::array<Value, Length>& samples, History& history, const Coefficients& c) noexcept
     {
-        const Value output = withoutDenormals (c[0] * input + c[1] * loadAs<Value> (history[2]) + c[2] * loadAs<Value> (history[3])
-                                               - c[3] * loadAs<Value> (history[0]) - c[4] * loadAs<Value> (history[1]));
-        history[3] = history[2];
-        store (history[2], input);
-        history[1] = history[0];
-        store (history[0], output);
-        return output;
+        Value y1 = loadAs<Value> (history[0]), y2 = loadAs<Value> (history[1]);
+        Value x1 = loadAs<Value> (history[2]), x2 = loadAs<Value> (history[3]);
+
+        for (auto& x : samples)
+        {
+            const Value y = withoutDenormals (c[0] * x + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2);
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            x = y;
+        }
+
+        store (history[0], y1);
+        store (history[1], y2);
+        store (history[2], x1);
+        store (history[3], x2);
     }
 };
 } // namespace osk

@@ -15,19 +15,19 @@ class HalfBandInterpolator
 public:
     static constexpr std::size_t stagesPerBranch = 6;
 
-    // One second-order allpass in z^-2: y[n] = c (x[n] - y[n-2]) + x[n-2].
+    // One second-order allpass in z^-2: y[n] = c (x[n] - y[n-2]) + x[n-2]. Calls alternate between
+    // two slots: the slot of this call's parity holds x[n-2] and y[n-2] until they are replaced.
     struct AllpassStage
     {
-        ChannelPair x1, x2, y1, y2;
+        std::array<ChannelPair, 2> inputs {};
+        std::array<ChannelPair, 2> outputs {};
 
         template <typename Value>
-        Value process (Value input, double c) noexcept
+        Value process (Value input, double c, std::size_t parity) noexcept
         {
-            const Value output = c * (input - loadAs<Value> (y2)) + loadAs<Value> (x2);
-            x2 = x1;
-            store (x1, input);
-            y2 = y1;
-            store (y1, output);
+            const Value output = c * (input - loadAs<Value> (outputs[parity])) + loadAs<Value> (inputs[parity]);
+            store (inputs[parity], input);
+            store (outputs[parity], output);
             return output;
         }
     };
@@ -42,23 +42,25 @@ public:
     template <typename Value>
     Value process (Value input) noexcept
     {
-        const Value a = runBranch (branchA, branchACoefficients, input);
+        const Value a = runBranch (branchA, branchACoefficients, input, parity);
         const Value output = 0.5 * (a + loadAs<Value> (previousB));
-        store (previousB, runBranch (branchB, branchBCoefficients, input));
+        store (previousB, runBranch (branchB, branchBCoefficients, input, parity));
+        parity ^= 1u;
         return output;
     }
 
     std::array<AllpassStage, stagesPerBranch> branchA {};
     std::array<AllpassStage, stagesPerBranch> branchB {};
     ChannelPair previousB {};
+    std::size_t parity = 0;
 
 private:
     template <typename Value>
     static Value runBranch (std::array<AllpassStage, stagesPerBranch>& branch,
-                            const std::array<double, stagesPerBranch>& coefficients, Value input) noexcept
+                            const std::array<double, stagesPerBranch>& coefficients, Value input, std::size_t parity) noexcept
     {
         for (std::size_t stage = 0; stage < stagesPerBranch; ++stage)
-            input = branch[stage].process (input, coefficients[stage]);
+            input = branch[stage].process (input, coefficients[stage], parity);
 
         return input;
     }

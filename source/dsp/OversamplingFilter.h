@@ -46,17 +46,38 @@ public:
     template <typename Value>
     Value tick (Value input) noexcept
     {
+        const Value previous = newestOutput<Value>();
         push (input);
-        return finishTick (numeratorSum (input), Value {});
+        return finishTick (numeratorSum (input), previous);
     }
 
-    // The same for a zero-stuffed input: of every Factor samples only the one at phase 0 is
-    // non-zero (`input`); the others are zeros whose products are left out.
+    // A run of samples in place. The newest output stays in a register from one tick to the next.
+    template <typename Value, std::size_t Length>
+    void run (std::array<Value, Length>& samples) noexcept
+    {
+        Value previous = newestOutput<Value>();
+
+        for (auto& sample : samples)
+        {
+            push (sample);
+            sample = previous = finishTick (numeratorSum (sample), previous);
+        }
+    }
+
+    // A zero-stuffed frame: `input` at phase 0, then Factor - 1 zeros whose products are left out.
+    template <std::size_t Factor, typename Value>
+    void runStuffed (Value input, std::array<Value, Factor>& subSamples) noexcept
+    {
+        Value previous = newestOutput<Value>();
+        runStuffedPhases (input, subSamples, previous, std::make_index_sequence<Factor> {});
+    }
+
     template <std::size_t Phase, std::size_t Factor, typename Value>
     Value tickStuffed (Value input) noexcept
     {
+        const Value previous = newestOutput<Value>();
         push (Phase == 0 ? input : Value {});
-        return finishTick (stuffedNumeratorSum<Phase, Factor, Value>(), Value {});
+        return finishTick (stuffedNumeratorSum<Phase, Factor, Value>(), previous);
     }
 
     // x[n-k] and y[n-k] of channel 0 or 1, k = 0..N (for inspection).
@@ -144,10 +165,25 @@ private:
         return (partial[0] + partial[1]) + (partial[2] + partial[3]);
     }
 
+    // y[n-1], read before the next push moves the ring on.
     template <typename Value>
-    Value finishTick (Value sum, Value) noexcept
+    Value newestOutput() const noexcept
     {
-        const Value output = withoutDenormals (sum - denominator[1] * y<Value> (1));
+        return loadAs<Value> (outputs[newest]);
+    }
+
+    template <typename Value, std::size_t Factor, std::size_t... Phase>
+    void runStuffedPhases (Value input, std::array<Value, Factor>& subSamples, Value& previous, std::index_sequence<Phase...>) noexcept
+    {
+        ((push (Phase == 0 ? input : Value {}),
+          subSamples[Phase] = previous = finishTick (stuffedNumeratorSum<Phase, Factor, Value>(), previous)), ...);
+    }
+
+    // The newest feedback term comes last, from the register that holds y[n-1].
+    template <typename Value>
+    Value finishTick (Value sum, Value previousOutput) noexcept
+    {
+        const Value output = withoutDenormals (sum - denominator[1] * previousOutput);
         store (outputs[newest], output);
         store (outputs[newest + historyLength], output);
         return output;

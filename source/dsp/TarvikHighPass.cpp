@@ -33,13 +33,16 @@ void TarvikHighPass::setCutoff (float hz) noexcept
 
 void TarvikHighPass::processStereoSample (double* left, double* right)
 {
-    const auto output = process (Lanes::of (*left, *right));
-    *left = output.left();
-    *right = output.right();
+    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
+    process (frame);
+    *left = frame[0].left();
+    *right = frame[0].right();
 }
 
 void TarvikHighPass::processMonoSample (double* sample)
 {
-    *sample = process (*sample);
+    std::array<double, 1> frame { *sample };
+    process (frame);
+    *sample = frame[0];
 }
 } // namespace osk

@@ -5,6 +5,9 @@
 #include "ModuleBase.h"
 #include "StereoLanes.h"
 
+#include <array>
+#include <cstddef>
+
 namespace osk
 {
 class TarvikHighPass : public ModuleBase
@@ -26,13 +29,21 @@ public:
     double G = 0.0;      // 1 / (1 + g)
     ChannelPair state {}; // integrator state of channel 0 (also mono) and channel 1
 
-    // One sample: a double for channel 0, Lanes for both channels.
-    template <typename Value>
-    Value process (Value input) noexcept
+    // Samples in place: doubles run channel 0, Lanes both channels. The integrator state stays in
+    // a register for the whole run.
+    template <typename Value, std::size_t Length>
+    void process (std::array<Value, Length>& samples) noexcept
     {
-        const Value lowPass = (g * input + loadAs<Value> (state)) * G;
-        store (state, (input - lowPass) * g + lowPass);
-        return input - lowPass;
+        Value integrator = loadAs<Value> (state);
+
+        for (auto& input : samples)
+        {
+            const Value lowPass = (g * input + integrator) * G;
+            integrator = (input - lowPass) * g + lowPass;
+            input = input - lowPass;
+        }
+
+        store (state, integrator);
     }
 };
 } // namespace osk

@@ -297,13 +297,6 @@ void TarvikPtc::processMonoBlock (float* samples, int numSamples)
     processBlock<double> (channels, numSamples);
 }
 
-// The interpolation filter over one stuffed frame: the sample, then Factor - 1 zeros.
-template <typename Filter, typename Value, std::size_t Factor, std::size_t... Phase>
-void interpolateStuffed (Filter& up, Value sample, std::array<Value, Factor>& subSamples, std::index_sequence<Phase...>) noexcept
-{
-    ((subSamples[Phase] = up.template tickStuffed<Phase, Factor> (sample)), ...);
-}
-
 template <typename Value>
 void TarvikPtc::processBlock (float* const* channels, int numSamples) noexcept
 {
@@ -386,32 +379,18 @@ template <typename Value, std::size_t Factor, typename Filter>
 Value TarvikPtc::saturate (Value dry, Filter& up, Filter& down) noexcept
 {
     std::array<Value, Factor> s;
-    interpolateStuffed (up, static_cast<double> (Factor) * dry, s, std::make_index_sequence<Factor> {});
-
-    for (auto& v : s)
-        v = lowEmphasis.emphasis (v);
-
-    for (auto& v : s)
-        v = highEmphasis.emphasis (v);
+    up.runStuffed (static_cast<double> (Factor) * dry, s);
+    lowEmphasis.emphasis (s);
+    highEmphasis.emphasis (s);
 
     for (auto& v : s)
         v = valveCurve (v);
 
-    for (auto& v : s)
-        v = lowEmphasis.deEmphasis (v);
-
-    for (auto& v : s)
-        v = highEmphasis.deEmphasis (v);
-
-    for (auto& v : s)
-        v = highPass.process (v);
-
-    const Value output = down.tick (s[0]);
-
-    for (std::size_t phase = 1; phase < Factor; ++phase)
-        down.tick (s[phase]);
-
-    return output;
+    lowEmphasis.deEmphasis (s);
+    highEmphasis.deEmphasis (s);
+    highPass.process (s);
+    down.run (s);
+    return s[0];
 }
 
 template <typename Value>

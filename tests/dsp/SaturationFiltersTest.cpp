@@ -356,7 +356,8 @@ TEST (HalfBandInterpolator, StatedResponse)
 
     interpolator.clearState();
     EXPECT_EQ (interpolator.previousB, ChannelPair {});
-    EXPECT_EQ (interpolator.branchA[5].y1, ChannelPair {});
+    EXPECT_EQ (interpolator.branchA[5].outputs[0], ChannelPair {});
+    EXPECT_EQ (interpolator.parity, 0u);
 }
 } // namespace
 } // namespace osk
