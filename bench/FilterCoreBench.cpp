@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace
@@ -215,4 +216,73 @@ void interpolatorCall (benchmark::State& state)
 }
 
 BENCHMARK (interpolatorCall);
+} // namespace
+
+// The chain alone, with and without the flush-to-zero mode the processor sets for each block: one
+// second of silence after one second of loud noise and `silence` seconds more. Every section on,
+// stereo, 44100 Hz. Filters without the 1e-20 step (interpolator, high-pass) decay into subnormals.
+#include "dsp/TarvikPtc.h"
+
+#include <random>
+#include <xmmintrin.h>
+
+namespace
+{
+void chainSilenceAfterLoudInput (benchmark::State& state)
+{
+    const unsigned int savedMode = _mm_getcsr();
+
+    if (state.range (1) != 0)
+        _mm_setcsr (savedMode | 0x8040u); // flush to zero, denormals are zero
+
+    constexpr int block = 512;
+    constexpr int blocksPerSecond = 44100 / block;
+    auto chain = std::make_unique<osk::TarvikPtc>();
+    chain->setSampleRate (44100.0f);
+    chain->reset();
+
+    for (int index = 0; index < osk::TarvikPtc::numChainParameters; ++index)
+        chain->setParameter (index, index == 0 || index == 7 || index == 16 ? 1.0f : 0.5f);
+
+    chain->meqLow.updateCoefficients();
+    chain->meqMid.updateCoefficients();
+    chain->meqHigh.updateCoefficients();
+    chain->eqp.updateCoefficients();
+    chain->updateSaturationSection();
+    chain->updateMidrangeSection();
+    chain->updateProgramSection();
+
+    std::mt19937 random { 3 };
+    std::uniform_real_distribution<float> noise { -1.0f, 1.0f };
+    std::vector<float> left (block), right (block);
+
+    for (int b = 0; b < blocksPerSecond; ++b)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            left[static_cast<std::size_t> (i)] = noise (random);
+            right[static_cast<std::size_t> (i)] = noise (random);
+        }
+
+        chain->processStereoBlock (left.data(), right.data(), block);
+    }
+
+    const auto silence = [&] {
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        chain->processStereoBlock (left.data(), right.data(), block);
+    };
+
+    for (int b = 0; b < blocksPerSecond * state.range (0); ++b)
+        silence();
+
+    for (auto _ : state)
+        silence();
+
+    _mm_setcsr (savedMode);
+    state.counters["per_frame"] = benchmark::Counter (static_cast<double> (state.iterations()) * block,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (chainSilenceAfterLoudInput)->ArgNames ({ "silence", "ftz" })->ArgsProduct ({ { 0, 1, 2, 5, 10, 30 }, { 0, 1 } })->Iterations (86);
 } // namespace
