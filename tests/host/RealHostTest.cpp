@@ -1,5 +1,6 @@
 // Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting and checks what a host sees:
-// the 22 parameters, host-set values, the power switch, the polarity fade and the level law.
+// the 22 parameters, host-set values, the power switch, the polarity fade, the level law, an EQ band's
+// boost and a section's fade.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ const ExpectedParameter expectedParameters[] {
     { "phaseOn", 0.0f, "Off" },
 };
 
-enum Index { bypass = 0, inputVol = 1, outputVol = 20, phaseOn = 21 };
+enum Index { bypass = 0, inputVol = 1, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6, eqpOn = 11, outputVol = 20, phaseOn = 21 };
 
 // One format manager for the whole run: hosted instances must not outlive their format.
 juce::AudioPluginFormatManager& formatManager()
@@ -163,6 +164,46 @@ protected:
         for (int channel = 0; channel < channels; ++channel)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
         return buffer;
+    }
+
+    // The EQ sections off: the chain passes its input (at 44100 Hz through the interpolator's allpass).
+    void switchEqSectionsOff()
+    {
+        set (meqOn, 0.0f);
+        set (eqpOn, 0.0f);
+    }
+
+    static juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, float amplitude)
+    {
+        juce::AudioBuffer<float> buffer (channels, numSamples);
+        for (int channel = 0; channel < channels; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (channel, i, amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)));
+        return buffer;
+    }
+
+    // Amplitude of a sine of `frequency` in channel 0 from sample `start` on, over whole cycles.
+    static double amplitudeOf (const juce::AudioBuffer<float>& buffer, double frequency, int start)
+    {
+        const auto cycles = std::floor ((buffer.getNumSamples() - start) * frequency / sampleRate);
+        const auto length = static_cast<int> (std::lround (cycles * sampleRate / frequency));
+        double inPhase = 0.0, quadrature = 0.0;
+
+        for (int i = start; i < start + length; ++i)
+        {
+            const double phase = juce::MathConstants<double>::twoPi * frequency * i / sampleRate;
+            inPhase += static_cast<double> (buffer.getSample (0, i)) * std::sin (phase);
+            quadrature += static_cast<double> (buffer.getSample (0, i)) * std::cos (phase);
+        }
+
+        return 2.0 * std::hypot (inPhase, quadrature) / length;
+    }
+
+    double sineGain (double frequency)
+    {
+        auto buffer = sine (2, 16384, frequency, 0.1f);
+        process (buffer);
+        return amplitudeOf (buffer, frequency, 8192) / 0.1;
     }
 
     static juce::AudioBuffer<float> noise (int channels, int numSamples)
@@ -303,9 +344,11 @@ TEST_P (RealHost, PolarityFadesThroughSilenceToFullInversion)
     // Half the gain ramp of the rate's band: 1024 samples at 44100 Hz, 512 below 34050 Hz.
     for (auto [rate, length] : { std::pair { 44100.0, 1024 }, std::pair { 32000.0, 512 } })
     {
-        set (phaseOn, 0.0f);
+        // Set after preparing: an LV2 host makes a new instance for a new rate.
         prepare (2, 2, rate);
-        auto settle = constant (2, blockSize, 1.0f);
+        switchEqSectionsOff();
+        set (phaseOn, 0.0f);
+        auto settle = constant (2, 8 * blockSize, 1.0f); // values an LV2 host sends with the first blocks settle too
         process (settle);
 
         set (phaseOn, 1.0f);
@@ -330,6 +373,7 @@ TEST_P (RealHost, InputAndOutputGainsFollowTheLevelLaw)
         float input, output, gain;
     };
 
+    switchEqSectionsOff();
     prepare (2, 2);
 
     for (const auto& c : { Case { 0.75f, 0.5f, 3.1622777f }, Case { 0.5f, 0.0f, 0.1f }, Case { 1.0f, 0.25f, 3.1622777f },
@@ -343,6 +387,86 @@ TEST_P (RealHost, InputAndOutputGainsFollowTheLevelLaw)
             << c.input << ", " << c.output; // a ramp is the sum of its steps, never snapped
         EXPECT_EQ (buffer.getSample (1, 100), buffer.getSample (0, 100));
     }
+}
+
+// The low band at full amount on its "500 Hz" step: the peak lies at 500 Hz, where the band's network
+// reaches unity from its flat 1000/3500, 10.88 dB above the neutral section.
+TEST_P (RealHost, LowBandBoostsAtItsDisplayFrequency)
+{
+    set (eqpOn, 0.0f);
+    set (meqLowFreq, 0.5f);
+    set (meqLowPeak, 0.0f);
+    prepare (2, 2);
+    const double neutral = sineGain (500.0);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (neutral), 0.0, 0.01);
+
+    set (meqLowPeak, 1.0f);
+    auto glide = sine (2, 16 * blockSize, 500.0, 0.1f); // eight blocks of amount glide
+    process (glide);
+
+    const double atDisplay = sineGain (500.0);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (atDisplay / neutral), 10.88, 0.1);
+
+    for (double frequency : { 400.0, 450.0, 560.0, 620.0 })
+        EXPECT_LT (sineGain (frequency), atDisplay) << frequency;
+}
+
+// Switching the boosted mid-range section off mid-stream: a 25 ms cross-fade to the dry signal,
+// with no step in the waveform on the way.
+TEST_P (RealHost, SectionSwitchedOffFadesOutIn25Milliseconds)
+{
+    const auto run = [this] (bool switchOff) {
+        set (eqpOn, 0.0f);
+        set (meqOn, switchOff ? 1.0f : 0.0f);
+        set (meqLowFreq, 0.5f);
+        set (meqLowPeak, 1.0f);
+        prepare (2, 2);
+        // One continuous sine: the switch comes between its two halves.
+        auto signal = sine (2, 16 * blockSize, 500.0, 0.1f);
+        juce::AudioBuffer<float> before (signal.getArrayOfWritePointers(), 2, 0, 8 * blockSize);
+        juce::AudioBuffer<float> after (signal.getArrayOfWritePointers(), 2, 8 * blockSize, 8 * blockSize);
+        process (before);
+
+        if (switchOff)
+            set (meqOn, 0.0f);
+
+        process (after);
+        plugin->releaseResources();
+        return signal;
+    };
+
+    const auto withSwitch = run (true);
+    const auto without = run (false);
+    const auto secondHalf = [] (const juce::AudioBuffer<float>& signal) {
+        juce::AudioBuffer<float> half (2, 8 * blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            half.copyFrom (channel, 0, signal, channel, 8 * blockSize, 8 * blockSize);
+
+        return half;
+    };
+
+    const auto& boosted = withSwitch; // its first half
+    const auto fading = secondHalf (withSwitch);
+    const auto dry = secondHalf (without);
+    const int fadeSamples = static_cast<int> (std::ceil (0.025 * sampleRate));
+
+    // Half-way the output is between boosted and dry; from 25 ms on it is the dry signal.
+    EXPECT_GT (std::abs (fading.getSample (0, fadeSamples / 2) - dry.getSample (0, fadeSamples / 2)), 1e-3f);
+
+    for (int i = fadeSamples; i < fading.getNumSamples(); ++i)
+        ASSERT_NEAR (fading.getSample (0, i), dry.getSample (0, i), 1e-6f) << i;
+
+    // No click: no sample step much larger than the steepest one of the boosted sine before the switch.
+    float steepestBoosted = 0.0f;
+
+    for (int i = 4 * blockSize; i < 8 * blockSize; ++i)
+        steepestBoosted = std::max (steepestBoosted, std::abs (boosted.getSample (0, i) - boosted.getSample (0, i - 1)));
+
+    EXPECT_GT (steepestBoosted, 0.02f);
+
+    for (int i = 1; i < fadeSamples + 100; ++i)
+        ASSERT_LT (std::abs (fading.getSample (0, i) - fading.getSample (0, i - 1)), 1.1f * steepestBoosted) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RealHost, ::testing::Values ("VST3", "LV2"),
