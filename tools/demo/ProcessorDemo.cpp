@@ -52,6 +52,13 @@ int main()
     setAndReport (processor, osk::inputVolIndex, 0.65f);
     setAndReport (processor, osk::outputVolIndex, 0.4f);
     setAndReport (processor, osk::saturationAutoLevelOnIndex, 1.0f);
+    setAndReport (processor, osk::saturationOnIndex, 1.0f);
+    setAndReport (processor, osk::meqLowFreqIndex, 0.25f);
+    setAndReport (processor, osk::meqLowPeakIndex, 0.6f);
+    setAndReport (processor, osk::meqMidDipIndex, 0.3f);
+    setAndReport (processor, osk::eqpLowBoostIndex, 0.4f);
+    setAndReport (processor, osk::eqpHighBoostFreqIndex, 0.5f);
+    setAndReport (processor, osk::eqpHighBoostIndex, 0.5f);
     processor.prepareToPlay (sampleRate, blockSize);
 
     // Polarity flips half-way through, as a host automation would.
