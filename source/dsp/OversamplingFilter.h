@@ -23,7 +23,14 @@ public:
     using Numerator = std::array<double, numSharedCoefficients>; // b0..b7
     using Denominator = std::array<double, order + 1>;           // a0 = 1, a1..aN
 
-    OversamplingFilter (const Numerator& b, const Denominator& a) noexcept : numerator (b), denominator (a) {}
+    OversamplingFilter (const Numerator& b, const Denominator& a) noexcept : numerator (b), denominator (a)
+    {
+        for (std::size_t k = 0; k < b.size(); ++k)
+            pairedNumerator[k] = { b[k], b[k] };
+
+        for (std::size_t k = 0; k < a.size(); ++k)
+            pairedDenominator[k] = { a[k], a[k] };
+    }
 
     void clearState() noexcept
     {
@@ -88,6 +95,13 @@ public:
     const Denominator denominator;
 
 private:
+    // The coefficients once more, each in both lanes, so the stereo path multiplies straight from memory.
+    template <typename Value>
+    Value b (std::size_t k) const noexcept { return loadAs<Value> (pairedNumerator[k]); }
+
+    template <typename Value>
+    Value a (std::size_t k) const noexcept { return loadAs<Value> (pairedDenominator[k]); }
+
     static double part (const ChannelPair& pair, std::size_t channel) noexcept { return channel == 0 ? pair.left : pair.right; }
 
     // Mirrored rings: entry newest + k is x[n-k] (or y[n-k]) for k = 0..N, with no shifting per tick.
@@ -113,10 +127,10 @@ private:
         std::array<Value, 4> partial {};
 
         for (std::size_t k = 0; k < order - k; ++k)
-            partial[k % 4] = partial[k % 4] + numerator[k] * (x<Value> (k) + x<Value> (order - k));
+            partial[k % 4] = partial[k % 4] + b<Value> (k) * (x<Value> (k) + x<Value> (order - k));
 
         if constexpr (order % 2 == 0)
-            partial[3] = partial[3] + numerator[order / 2] * x<Value> (order / 2);
+            partial[3] = partial[3] + b<Value> (order / 2) * x<Value> (order / 2);
 
         return feedbackSum (partial);
     }
@@ -130,7 +144,7 @@ private:
         addStuffedTaps<Phase, Factor> (partial, std::make_index_sequence<(order + 1) / 2> {});
 
         if constexpr (order % 2 == 0 && (order / 2) % Factor == Phase)
-            partial[3] = partial[3] + numerator[order / 2] * x<Value> (order / 2);
+            partial[3] = partial[3] + b<Value> (order / 2) * x<Value> (order / 2);
 
         return feedbackSum (partial);
     }
@@ -148,11 +162,11 @@ private:
         constexpr bool late = (order - K) % Factor == Phase;
 
         if constexpr (early && late)
-            partial[K % 4] = partial[K % 4] + numerator[K] * (x<Value> (K) + x<Value> (order - K));
+            partial[K % 4] = partial[K % 4] + b<Value> (K) * (x<Value> (K) + x<Value> (order - K));
         else if constexpr (early)
-            partial[K % 4] = partial[K % 4] + numerator[K] * x<Value> (K);
+            partial[K % 4] = partial[K % 4] + b<Value> (K) * x<Value> (K);
         else if constexpr (late)
-            partial[K % 4] = partial[K % 4] + numerator[K] * x<Value> (order - K);
+            partial[K % 4] = partial[K % 4] + b<Value> (K) * x<Value> (order - K);
     }
 
     template <typename Value>
@@ -160,7 +174,7 @@ private:
     {
         // Entry newest + k of the output ring holds y[n-k] for k >= 1; y[n] is written after the sum.
         for (std::size_t k = order; k >= 2; --k)
-            partial[k % 4] = partial[k % 4] - denominator[k] * y<Value> (k);
+            partial[k % 4] = partial[k % 4] - a<Value> (k) * y<Value> (k);
 
         return (partial[0] + partial[1]) + (partial[2] + partial[3]);
     }
@@ -183,12 +197,14 @@ private:
     template <typename Value>
     Value finishTick (Value sum, Value previousOutput) noexcept
     {
-        const Value output = withoutDenormals (sum - denominator[1] * previousOutput);
+        const Value output = withoutDenormals (sum - a<Value> (1) * previousOutput);
         store (outputs[newest], output);
         store (outputs[newest + historyLength], output);
         return output;
     }
 
+    std::array<ChannelPair, numSharedCoefficients> pairedNumerator {};
+    std::array<ChannelPair, order + 1> pairedDenominator {};
     std::array<ChannelPair, 2 * historyLength> inputs {};
     std::array<ChannelPair, 2 * historyLength> outputs {};
     std::size_t newest = 0;
