@@ -5,6 +5,7 @@
 
 #include "LinearRamp.h"
 #include "Parameters.h"
+#include "ProgramRecord.h"
 
 #include <array>
 #include <atomic>
@@ -12,8 +13,6 @@
 namespace osk
 {
 class TarvikPtc;
-
-using ParameterValues = std::array<std::atomic<float>, numParameters>;
 
 class ChainFeed
 {

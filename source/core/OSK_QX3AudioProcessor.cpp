@@ -42,16 +42,6 @@ float polarityFor (float phaseOnValue) noexcept
     return isSwitchOn (phaseOnValue) ? -1.0f : 1.0f;
 }
 
-// Host automation and the editor send 0 to 1; anything else (or a non-finite number) would turn
-// into an unbounded or non-finite gain, so it is brought back into range here.
-float sanitisedValue (int index, float value) noexcept
-{
-    if (! std::isfinite (value))
-        return parameterDefault (index);
-
-    return std::clamp (value, 0.0f, 1.0f);
-}
-
 void multiply (float* samples, int numSamples, float gain) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -64,8 +54,8 @@ OSK_QX3AudioProcessor::OSK_QX3AudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    for (int index = 0; index < numParameters; ++index)
-        currentValues[static_cast<std::size_t> (index)].store (parameterDefault (index), std::memory_order_relaxed);
+    bank.reportToHost = [this] (int index, float value) { setParameterNotifyingHost (index, value); };
+    bank.refreshHostDisplay = [this] { updateHostDisplay(); };
 
     // Until the host prepares: everything at rest at the defaults, with the lengths of 44100 Hz.
     setRampLengths (44100.0f);
@@ -115,7 +105,7 @@ void OSK_QX3AudioProcessor::applyAllValues()
     inputGainRamp.restAt (inputGain);
     autoLevelRamp.restAt (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
     chain.reset();
-    feed.applyAll (chain, currentValues);
+    feed.applyAll (chain, bank.getCurrentValues());
     outputGainRamp.restAt (levelGain (getCurrentValue (outputVolIndex)));
     polarityRamp.restAt (polarityFor (getCurrentValue (phaseOnIndex)));
 }
@@ -157,7 +147,7 @@ void OSK_QX3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     sanitiseInput (channels, numSamples);
     const float inputGain = levelGain (getCurrentValue (inputVolIndex));
     applyInputGain (channels, numSamples, inputGain);
-    feed.feedBlock (chain, currentValues);
+    feed.feedBlock (chain, bank.getCurrentValues());
     runChain (channels, numSamples);
     applyLevelCompensation (channels, numSamples, inputGain);
     applyPolarityAndOutput (channels, numSamples);
@@ -308,24 +298,12 @@ const juce::String OSK_QX3AudioProcessor::getParameterName (int index)
 
 float OSK_QX3AudioProcessor::getParameter (int index)
 {
-    if (! isValidParameterIndex (index))
-        return 0.0f;
-
-    return getProgram (currentProgram.load (std::memory_order_relaxed))
-        .activeRow()[static_cast<std::size_t> (index)]
-        .load (std::memory_order_relaxed);
+    return bank.getParameter (index);
 }
 
 void OSK_QX3AudioProcessor::setParameter (int index, float value)
 {
-    if (! isValidParameterIndex (index))
-        return;
-
-    const auto stored = sanitisedValue (index, value);
-    const auto slot = static_cast<std::size_t> (index);
-    currentValues[slot].store (stored, std::memory_order_relaxed);
-    getProgram (currentProgram.load (std::memory_order_relaxed)).activeRow()[slot].store (stored, std::memory_order_relaxed);
-    parametersChanged.store (true, std::memory_order_relaxed);
+    bank.setParameter (index, value);
 }
 
 const juce::String OSK_QX3AudioProcessor::getParameterText (int index)
@@ -342,14 +320,6 @@ void OSK_QX3AudioProcessor::setParameterNotifyingHost (int index, float value)
 {
     if (auto* parameter = getParameters()[index])
         parameter->setValueNotifyingHost (value);
-}
-
-float OSK_QX3AudioProcessor::getCurrentValue (int index) const noexcept
-{
-    if (! isValidParameterIndex (index))
-        return 0.0f;
-
-    return currentValues[static_cast<std::size_t> (index)].load (std::memory_order_relaxed);
 }
 
 const juce::String OSK_QX3AudioProcessor::getInputChannelName (int index) const
@@ -375,11 +345,6 @@ bool OSK_QX3AudioProcessor::isOutputChannelStereoPair (int) const
 //==============================================================================
 // Programs
 
-ProgramRecord& OSK_QX3AudioProcessor::getProgram (int index) noexcept
-{
-    return programs[static_cast<std::size_t> (std::clamp (index, 0, numPrograms - 1))];
-}
-
 int OSK_QX3AudioProcessor::getNumPrograms()
 {
     return numPrograms;
@@ -387,34 +352,17 @@ int OSK_QX3AudioProcessor::getNumPrograms()
 
 int OSK_QX3AudioProcessor::getCurrentProgram()
 {
-    return currentProgram.load (std::memory_order_relaxed);
+    return bank.getCurrentProgram();
 }
 
 void OSK_QX3AudioProcessor::setCurrentProgram (int index)
 {
-    if (index < 0 || index >= numPrograms)
-        return;
-
-    currentProgram.store (index, std::memory_order_relaxed);
-    auto& row = getProgram (index).activeRow();
-
-    for (int parameter = 0; parameter < numParameters; ++parameter)
-        setParameterNotifyingHost (parameter, row[static_cast<std::size_t> (parameter)].load (std::memory_order_relaxed));
-
-    parametersChanged.store (true, std::memory_order_relaxed);
-    slotChanged.store (true, std::memory_order_relaxed);
-    presetChanged.store (true, std::memory_order_relaxed);
+    bank.setCurrentProgram (index);
 }
 
 const juce::String OSK_QX3AudioProcessor::getProgramName (int index)
 {
-    if (index < 0 || index >= numPrograms)
-        return {};
-
-    auto& program = getProgram (index);
-    const auto& path = program.presetPath[static_cast<std::size_t> (ProgramRecord::clampedSlot (program.activeSlot.load()))];
-    const auto fileName = path.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
-    return fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
+    return bank.getProgramName (index);
 }
 
 void OSK_QX3AudioProcessor::changeProgramName (int, const juce::String&) {}
@@ -422,9 +370,31 @@ void OSK_QX3AudioProcessor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 // State
 
-void OSK_QX3AudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void OSK_QX3AudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    copyXmlToBinary (*bank.createPatch (false), destination);
+}
 
-void OSK_QX3AudioProcessor::setStateInformation (const void*, int) {}
+void OSK_QX3AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    pendingStateXml = getXmlFromBinary (data, sizeInBytes);
+
+    if (pendingStateXml != nullptr)
+        bank.loadPatch (std::move (pendingStateXml), false);
+}
+
+void OSK_QX3AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
+{
+    copyXmlToBinary (*bank.createProgramPatch(), destination);
+}
+
+void OSK_QX3AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    pendingStateXml = getXmlFromBinary (data, sizeInBytes);
+
+    if (pendingStateXml != nullptr)
+        bank.loadProgramPatch (std::move (pendingStateXml));
+}
 } // namespace osk
 
 // The factory the plug-in wrappers call.

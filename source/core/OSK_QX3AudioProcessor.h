@@ -5,7 +5,7 @@
 #include "ChainFeed.h"
 #include "LinearRamp.h"
 #include "Parameters.h"
-#include "ProgramRecord.h"
+#include "ProgramBank.h"
 #include "dsp/TarvikPtc.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,7 +19,7 @@ namespace osk
 class OSK_QX3AudioProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int numPrograms = 12;
+    static constexpr int numPrograms = ProgramBank::numPrograms;
 
     OSK_QX3AudioProcessor();
     ~OSK_QX3AudioProcessor() override;
@@ -65,15 +65,29 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // Host state, message thread.
+    // Host state, message thread: the whole state and the current program as patch documents.
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    // The patch document and the slots, for the editor; message thread.
+    std::unique_ptr<juce::XmlElement> createPatch (bool isPresetFile) const { return bank.createPatch (isPresetFile); }
+    std::unique_ptr<juce::XmlElement> createProgramPatch() const { return bank.createProgramPatch(); }
+    int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile) { return bank.loadPatch (std::move (document), isPresetFile); }
+    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document) { return bank.loadProgramPatch (std::move (document)); }
+    bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const { return bank.differsFromPatch (std::move (document)); }
+    juce::String getCurrentPresetName() const { return bank.getCurrentPresetName(); }
+    void setCurrentPresetName (const juce::String& path) { bank.setCurrentPresetName (path); }
+    juce::String getSlotPresetName (int slot) const { return bank.getSlotPresetName (slot); }
+    void copySlot (int source, int destination) { bank.copySlot (source, destination); }
+    void switchToSlot (int slot) { bank.switchToSlot (slot); }
 
     // Stores a value and reports it to the host, as the editor and the program switch do.
     void setParameterNotifyingHost (int index, float value);
 
-    float getCurrentValue (int index) const noexcept;
-    ProgramRecord& getProgram (int index) noexcept;
+    float getCurrentValue (int index) const noexcept { return bank.getCurrentValue (index); }
+    ProgramRecord& getProgram (int index) noexcept { return bank.getProgram (index); }
 
     // Smoothing state, for inspection.
     const LinearRamp& getInputGainRamp() const noexcept { return inputGainRamp; }
@@ -82,10 +96,16 @@ public:
     const LinearRamp& getPolarityRamp() const noexcept { return polarityRamp; }
     const TarvikPtc& getChain() const noexcept { return chain; }
 
+private:
+    // Declared first: the flags below refer to it.
+    std::unique_ptr<juce::XmlElement> pendingStateXml;
+    ProgramBank bank;
+
+public:
     // Polled and cleared by the editor's timer.
-    std::atomic<bool> presetChanged { false };
-    std::atomic<bool> parametersChanged { false };
-    std::atomic<bool> slotChanged { false };
+    std::atomic<bool>& presetChanged = bank.presetChanged;
+    std::atomic<bool>& parametersChanged = bank.parametersChanged;
+    std::atomic<bool>& slotChanged = bank.slotChanged;
 
 private:
     struct ChannelPointers
@@ -106,10 +126,6 @@ private:
     void applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain);
     void applyPolarityAndOutput (const ChannelPointers& channels, int numSamples);
 
-    std::unique_ptr<juce::XmlElement> pendingStateXml;
-    std::atomic<int> currentProgram { 0 };
-    std::array<ProgramRecord, numPrograms> programs;
-    ParameterValues currentValues;
     TarvikPtc chain;
 
     LinearRamp inputGainRamp;

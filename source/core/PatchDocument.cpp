@@ -1,0 +1,140 @@
+// Names and value encoding of the patch document.
+#include "PatchDocument.h"
+
+#include "Parameters.h"
+
+#include <cmath>
+
+namespace osk::patch
+{
+namespace
+{
+ParameterKind kindOf (int index)
+{
+    return parameterTable[static_cast<std::size_t> (index)].kind;
+}
+
+// N of a selector with N + 1 positions.
+int selectorSteps (int index)
+{
+    return selectorPositionCount (index) - 1;
+}
+
+float inRange (int index, double decoded)
+{
+    if (! std::isfinite (decoded))
+        return parameterDefault (index);
+
+    return juce::jlimit (0.0f, 1.0f, static_cast<float> (decoded));
+}
+} // namespace
+
+bool isPatch (const juce::XmlElement* document)
+{
+    return document != nullptr && document->hasTagName (rootTag);
+}
+
+bool isProperties (const juce::XmlElement& element)
+{
+    return element.hasTagName (propertiesTag);
+}
+
+std::unique_ptr<juce::XmlElement> createRoot()
+{
+    auto root = std::make_unique<juce::XmlElement> (rootTag);
+    root->setAttribute ("version", "1.0");
+    root->createNewChildElement (deviceNameTag)->addTextElement (productName);
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> createProperties()
+{
+    auto properties = std::make_unique<juce::XmlElement> (propertiesTag);
+    properties->setAttribute ("deviceProductID", productId);
+    properties->setAttribute ("deviceVersion", deviceVersion);
+    properties->setAttribute ("presetVersion", presetVersion);
+    return properties;
+}
+
+std::unique_ptr<juce::XmlElement> createValue (int index, float value)
+{
+    auto element = std::make_unique<juce::XmlElement> (valueTag);
+    element->setAttribute ("property", juce::String (parameterIdentifier (index)));
+
+    switch (kindOf (index))
+    {
+        case ParameterKind::toggle:
+            element->setAttribute ("type", "boolean");
+            element->addTextElement (isSwitchOn (value) ? "true" : "false");
+            break;
+
+        case ParameterKind::selector:
+        {
+            element->setAttribute ("type", "number");
+            const float position = std::ceil (value * static_cast<float> (selectorSteps (index)));
+            element->addTextElement (juce::String (static_cast<int> (position)));
+            break;
+        }
+
+        case ParameterKind::level:
+        case ParameterKind::amount:
+            element->setAttribute ("type", "number");
+            element->addTextElement (formatFiveDecimals (static_cast<double> (value)));
+            break;
+    }
+
+    return element;
+}
+
+int parameterIndexOf (const juce::XmlElement& value)
+{
+    const auto identifier = attributeText (value, 0);
+
+    for (int index = 0; index < numParameters; ++index)
+        if (identifier == juce::String (parameterIdentifier (index)))
+            return index;
+
+    return -1;
+}
+
+float decodeValue (int index, const juce::XmlElement& value)
+{
+    const auto text = value.getAllSubText();
+
+    switch (kindOf (index))
+    {
+        case ParameterKind::toggle:
+            return text == "true" ? 1.0f : 0.0f;
+
+        case ParameterKind::selector:
+            return inRange (index, static_cast<double> (static_cast<float> (text.getDoubleValue()) / static_cast<float> (selectorSteps (index))));
+
+        case ParameterKind::level:
+        case ParameterKind::amount:
+            return inRange (index, text.getDoubleValue());
+    }
+
+    return parameterDefault (index);
+}
+
+juce::String attributeText (const juce::XmlElement& element, int position)
+{
+    return position < element.getNumAttributes() ? element.getAttributeValue (position) : juce::String();
+}
+
+int attributeInteger (const juce::XmlElement& element, int position)
+{
+    return attributeText (element, position).getIntValue();
+}
+
+juce::String formatFiveDecimals (double x)
+{
+    if (! std::isfinite (x))
+        return "0.00000";
+
+    const auto units = static_cast<long long> (std::floor (std::fabs (x) * 100000.0 + 0.5));
+    const auto whole = juce::String (units / 100000);
+    const auto fraction = juce::String (units % 100000).paddedLeft ('0', 5);
+    return (x < 0.0 ? "-" : "") + whole + "." + fraction;
+}
+} // namespace osk::patch

@@ -1,0 +1,47 @@
+// The patch document's names and the encoding of one parameter value, shared by the three document
+// forms (whole state, current program, preset file) that ProgramBank writes and reads.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace osk::patch
+{
+inline constexpr const char* rootTag = "tarvikPatch";
+inline constexpr const char* deviceNameTag = "DeviceName";
+inline constexpr const char* propertiesTag = "Properties";
+inline constexpr const char* presetTag = "Preset";
+inline constexpr const char* channelTag = "Channel";
+inline constexpr const char* valueTag = "Value";
+inline constexpr const char* productName = "OSK-QX3";
+inline constexpr const char* productId = "com.tarvik.OSK-QX3";
+inline constexpr const char* deviceVersion = "1.0.5";
+inline constexpr const char* presetVersion = "1.0";
+
+// Tags compare as JUCE compares them: ignoring case.
+bool isPatch (const juce::XmlElement* document);
+bool isProperties (const juce::XmlElement& element);
+
+// A new root with its "DeviceName" and an empty "Properties" carrying the three fixed attributes.
+// The caller fills Properties and appends it to the root last.
+std::unique_ptr<juce::XmlElement> createRoot();
+std::unique_ptr<juce::XmlElement> createProperties();
+
+// A "Value" element for parameter `index`: "boolean" true/false for switches, the selector position
+// for selectors, five fixed decimals for levels and amounts.
+std::unique_ptr<juce::XmlElement> createValue (int index, float value);
+
+// The parameter a "Value" element stores (its first attribute, matched case-sensitively), or -1.
+int parameterIndexOf (const juce::XmlElement& value);
+
+// The value a "Value" element holds for parameter `index`, read by the parameter's kind. A value
+// that is not finite becomes the parameter's default and one outside 0..1 is clamped, so a damaged
+// document can never reach the audio as a non-finite or out-of-range value.
+float decodeValue (int index, const juce::XmlElement& value);
+
+// Attributes taken by position: text (empty when missing), and a decimal integer (0 when missing).
+juce::String attributeText (const juce::XmlElement& element, int position);
+int attributeInteger (const juce::XmlElement& element, int position);
+
+// |x| x 100000 to the nearest integer, halves up, written with exactly five decimals; "-" below zero.
+juce::String formatFiveDecimals (double x);
+} // namespace osk::patch

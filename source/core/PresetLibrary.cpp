@@ -1,0 +1,146 @@
+// Preset files on disk, confined to the preset folder tree.
+#include "PresetLibrary.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace osk
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// The path with every link in its existing part followed and dot steps removed.
+fs::path resolved (const juce::File& file)
+{
+    std::error_code error;
+    auto path = fs::weakly_canonical (fs::path (file.getFullPathName().toStdString()), error);
+    return error ? fs::path() : path;
+}
+
+bool isWithin (const fs::path& path, const fs::path& folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+
+    auto inner = path.begin();
+
+    for (auto outer = folder.begin(); outer != folder.end(); ++outer, ++inner)
+    {
+        if (outer->empty() && std::next (outer) == folder.end())
+            break; // a trailing separator
+
+        if (inner == path.end() || *inner != *outer)
+            return false;
+    }
+
+    return true;
+}
+
+// Stored preset paths separate folders with backslashes.
+juce::String nativeSeparators (const juce::String& presetPath)
+{
+    return presetPath.replaceCharacter ('\\', juce::File::getSeparatorChar());
+}
+} // namespace
+
+juce::File PresetLibrary::defaultFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Tarvik")
+        .getChildFile ("Presets")
+        .getChildFile ("OSK-QX3");
+}
+
+PresetLibrary::PresetLibrary (juce::File rootFolder) : root (std::move (rootFolder)) {}
+
+bool PresetLibrary::createRootFolder() const
+{
+    return root.isDirectory() || root.createDirectory().wasOk();
+}
+
+bool PresetLibrary::contains (const juce::File& file) const
+{
+    const auto folder = resolved (root);
+    const auto path = resolved (file);
+    return isWithin (path, folder) && path != folder;
+}
+
+std::optional<juce::File> PresetLibrary::fileFor (const juce::String& presetPath) const
+{
+    if (presetPath.isEmpty())
+        return std::nullopt;
+
+    const auto native = nativeSeparators (presetPath);
+    const auto rootPath = root.getFullPathName();
+    const auto file = native.contains (rootPath) && juce::File::isAbsolutePath (native)
+                          ? juce::File (native)
+                          : juce::File (rootPath + juce::File::getSeparatorString() + native);
+
+    if (! contains (file))
+        return std::nullopt;
+
+    return file;
+}
+
+juce::String PresetLibrary::presetPathFor (const juce::File& file) const
+{
+    if (! contains (file))
+        return {};
+
+    return file.getRelativePathFrom (root).replaceCharacter (juce::File::getSeparatorChar(), '\\');
+}
+
+juce::Array<juce::File> PresetLibrary::listPresetFiles() const
+{
+    juce::Array<juce::File> files;
+
+    if (! root.isDirectory())
+        return files;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, wildcard, juce::File::findFiles))
+        if (contains (entry.getFile()))
+            files.add (entry.getFile());
+
+    return files;
+}
+
+std::unique_ptr<juce::XmlElement> PresetLibrary::read (const juce::File& file) const
+{
+    if (! contains (file) || ! file.existsAsFile() || file.getSize() > largestPresetFile)
+        return nullptr;
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes) || static_cast<juce::int64> (bytes.getSize()) > largestPresetFile)
+        return nullptr;
+
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    if (! text.trimStart().startsWithChar ('<'))
+        return nullptr;
+
+    return juce::XmlDocument::parse (text);
+}
+
+bool PresetLibrary::write (const juce::File& file, const juce::XmlElement& document) const
+{
+    if (! contains (file))
+        return false;
+
+    if (! file.getParentDirectory().createDirectory().wasOk() || file.isDirectory())
+        return false;
+
+    // Linked folders created on the way may still lead out: check the resolved path again.
+    if (! contains (file))
+        return false;
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const auto format = juce::XmlElement::TextFormat(); // XML header with UTF-8, no DTD
+
+    if (! document.writeTo (temporary.getFile(), format))
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace osk

@@ -1,0 +1,56 @@
+// The preset files on disk: the preset folder below the user's documents folder, stored preset paths
+// (relative, backslashes between folder names) turned into files and back, listing, reading and
+// writing. Nothing is ever opened or written outside the preset folder tree. Message thread only.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+
+namespace osk
+{
+class PresetLibrary
+{
+public:
+    static constexpr const char* extension = ".to3p";
+    static constexpr const char* wildcard = "*.to3p";
+    static constexpr juce::int64 largestPresetFile = 1024 * 1024;
+
+    // The documents folder, then "Tarvik", "Presets", "OSK-QX3".
+    static juce::File defaultFolder();
+
+    explicit PresetLibrary (juce::File rootFolder = defaultFolder());
+
+    const juce::File& getRootFolder() const noexcept { return root; }
+
+    // Creates the preset folder and any missing parents; false when it cannot.
+    bool createRootFolder() const;
+
+    // The file of a stored preset path: relative to the preset folder (or an absolute path that
+    // contains it). Empty when the path, with every link followed, leads outside the folder tree.
+    std::optional<juce::File> fileFor (const juce::String& presetPath) const;
+
+    // The stored form of a file inside the tree: relative, backslashes between folder names.
+    // Empty for a file outside it.
+    juce::String presetPathFor (const juce::File& file) const;
+
+    // Every "*.to3p" file in the tree, at any depth.
+    juce::Array<juce::File> listPresetFiles() const;
+
+    // The document of a preset file, or nothing: outside the tree, missing, larger than
+    // largestPresetFile, not XML, or not parseable.
+    std::unique_ptr<juce::XmlElement> read (const juce::File& file) const;
+
+    // Writes a document as a UTF-8 XML file, creating missing folders, through a temporary file in the
+    // same folder that then replaces the target: a failed write leaves any previous file whole.
+    // False when the file lies outside the tree or anything fails.
+    bool write (const juce::File& file, const juce::XmlElement& document) const;
+
+    // Whether a file, with every link followed, lies inside the preset folder tree.
+    bool contains (const juce::File& file) const;
+
+private:
+    juce::File root;
+};
+} // namespace osk

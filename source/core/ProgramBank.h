@@ -1,0 +1,87 @@
+// The processor's program and slot storage: 12 host programs of two settings (A and B) each, the
+// values heard, the change flags the editor polls, and the patch document that stores all of it.
+// Values cross threads as relaxed atomics: the audio thread reads currentValues only.
+#pragma once
+
+#include "Parameters.h"
+#include "ProgramRecord.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace osk
+{
+class ProgramBank
+{
+public:
+    static constexpr int numPrograms = 12;
+
+    // Results of loadPatch.
+    enum LoadResult
+    {
+        notAPatch = 0,
+        presetLoaded = 1,
+        otherProduct = 2,
+        newerPresetLoaded = 4,
+        wholeStateLoaded = 5
+    };
+
+    ProgramBank();
+
+    // How a value reaches the host: the processor routes it through its host parameter, which
+    // comes back through setParameter. Without one, values are stored directly.
+    std::function<void (int index, float value)> reportToHost;
+    std::function<void()> refreshHostDisplay;
+
+    // Values, any thread.
+    float getParameter (int index) const noexcept;
+    void setParameter (int index, float value) noexcept;
+    void setParameterNotifyingHost (int index, float value);
+    float getCurrentValue (int index) const noexcept;
+    const ParameterValues& getCurrentValues() const noexcept { return currentValues; }
+
+    // Host programs, message thread.
+    int getCurrentProgram() const noexcept { return currentProgram.load (std::memory_order_relaxed); }
+    void setCurrentProgram (int index);
+    juce::String getProgramName (int index) const;
+    ProgramRecord& getProgram (int index) noexcept;
+    const ProgramRecord& getProgram (int index) const noexcept;
+
+    // Slots of the current program, message thread.
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName (const juce::String& path);
+    juce::String getSlotPresetName (int slot) const;
+    void copySlot (int source, int destination);
+    void switchToSlot (int slot);
+
+    // The patch document, message thread. Readers take the document and delete it when done.
+    std::unique_ptr<juce::XmlElement> createPatch (bool isPresetFile) const;
+    std::unique_ptr<juce::XmlElement> createProgramPatch() const;
+    int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile);
+    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document);
+    bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const;
+
+    // Polled and cleared by the editor's timer.
+    std::atomic<bool> presetChanged { false };
+    std::atomic<bool> parametersChanged { false };
+    std::atomic<bool> slotChanged { false };
+
+private:
+    ProgramRecord& current() noexcept { return getProgram (getCurrentProgram()); }
+    const ProgramRecord& current() const noexcept { return getProgram (getCurrentProgram()); }
+
+    void addValues (juce::XmlElement& parent, const ParameterRow& row) const;
+    std::unique_ptr<juce::XmlElement> createChannel (const ProgramRecord& program, int slot) const;
+    static void decodeValues (const juce::XmlElement& channel, ParameterRow& row);
+    int loadWholeState (const juce::XmlElement& root);
+    int loadPresetFile (const juce::XmlElement& root);
+
+    std::atomic<int> currentProgram { 0 };
+    std::array<ProgramRecord, numPrograms> programs;
+    ParameterValues currentValues;
+};
+} // namespace osk
