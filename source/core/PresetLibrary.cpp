@@ -71,11 +71,10 @@ std::optional<juce::File> PresetLibrary::fileFor (const juce::String& presetPath
     if (presetPath.isEmpty())
         return std::nullopt;
 
+    // An absolute path is taken as it is (and must lie inside the tree); anything else is relative to the folder.
     const auto native = nativeSeparators (presetPath);
-    const auto rootPath = root.getFullPathName();
-    const auto file = native.contains (rootPath) && juce::File::isAbsolutePath (native)
-                          ? juce::File (native)
-                          : juce::File (rootPath + juce::File::getSeparatorString() + native);
+    const auto file = juce::File::isAbsolutePath (native) ? juce::File (native)
+                                                          : juce::File (root.getFullPathName() + juce::File::getSeparatorString() + native);
 
     if (! contains (file))
         return std::nullopt;

@@ -27,8 +27,8 @@ public:
     // Creates the preset folder and any missing parents; false when it cannot.
     bool createRootFolder() const;
 
-    // The file of a stored preset path: relative to the preset folder (or an absolute path that
-    // contains it). Empty when the path, with every link followed, leads outside the folder tree.
+    // The file of a stored preset path: relative to the preset folder, or an absolute path inside it.
+    // Empty when the path, with every link followed, leads outside the folder tree.
     std::optional<juce::File> fileFor (const juce::String& presetPath) const;
 
     // The stored form of a file inside the tree: relative, backslashes between folder names.

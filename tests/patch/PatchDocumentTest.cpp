@@ -1,0 +1,312 @@
+// The patch document: the three written forms, value encoding, the readers and their result codes,
+// the host state round trip, the comparison with a preset file, and the readers' guards against
+// damaged or hostile documents.
+#include "core/OSK_QX3AudioProcessor.h"
+#include "core/PatchDocument.h"
+#include "core/ProgramBank.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace osk
+{
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    return juce::XmlDocument::parse (text);
+}
+
+juce::String fixture (const char* name)
+{
+    return juce::File (OSK_FIXTURES_DIR).getChildFile (name).loadFileAsString();
+}
+
+// A preset-file document holding the given Value elements.
+juce::String presetDocument (const juce::String& values, const juce::String& productId = "com.tarvik.OSK-QX3",
+                             const juce::String& presetVersion = "1.0")
+{
+    return "<tarvikPatch version=\"1.0\"><DeviceName>OSK-QX3</DeviceName><Properties deviceProductID=\"" + productId
+           + "\" deviceVersion=\"1.0.5\" presetVersion=\"" + presetVersion + "\">" + values + "</Properties></tarvikPatch>";
+}
+
+juce::String value (const char* identifier, const char* type, const juce::String& text)
+{
+    return "<Value property=\"" + juce::String (identifier) + "\" type=\"" + type + "\">" + text + "</Value>";
+}
+
+TEST (PatchDocument, FreshPresetFileIsTheExactText)
+{
+    ProgramBank bank;
+    const auto text = bank.createPatch (true)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    EXPECT_EQ (text, fixture ("fresh-preset-file.xml").trim());
+
+    const auto document = bank.createPatch (true);
+    const auto* properties = document->getChildByName ("Properties");
+    ASSERT_NE (properties, nullptr);
+    EXPECT_EQ (properties->getNumAttributes(), 3);
+    EXPECT_EQ (properties->getNumChildElements(), 22);
+    EXPECT_EQ (document->getChildElement (0)->getTagName(), "DeviceName");
+}
+
+TEST (PatchDocument, WholeStateAndProgramFormsCarryTheirExtraAttribute)
+{
+    ProgramBank bank;
+    bank.setCurrentProgram (5);
+    bank.getProgram (5).activeSlot = 1;
+
+    const auto whole = bank.createPatch (false);
+    const auto* properties = whole->getChildByName ("Properties");
+    EXPECT_EQ (properties->getAttributeName (3), "activePreset");
+    EXPECT_EQ (properties->getAttributeValue (3), "5");
+    EXPECT_EQ (properties->getNumChildElements(), 12);
+    EXPECT_EQ (properties->getChildElement (5)->getAttributeValue (1), "1");
+    EXPECT_EQ (properties->getChildElement (11)->getChildElement (1)->getAttributeValue (1), "Init.to3p");
+
+    const auto program = bank.createProgramPatch();
+    const auto* programProperties = program->getChildByName ("Properties");
+    EXPECT_EQ (programProperties->getAttributeName (3), "activeChannel");
+    EXPECT_EQ (programProperties->getAttributeValue (3), "1");
+    EXPECT_EQ (programProperties->getNumChildElements(), 2);
+}
+
+struct EncodingCase
+{
+    int index;
+    float value;
+    const char* written;
+    float readBack;
+};
+
+TEST (PatchDocument, ValuesAreWrittenAndReadByKind)
+{
+    const EncodingCase cases[] = {
+        { meqMidFreqIndex, 0.7f, "7", 0.7f },
+        { eqpLowFreqIndex, 2.0f / 3.0f, "2", 2.0f / 3.0f },
+        { meqLowFreqIndex, 0.3f, "2", 0.5f },    // between positions: the next one up
+        { eqpHighBoostFreqIndex, 1.0f / 6.0f, "1", 1.0f / 6.0f },
+        { eqpHighAttenFreqIndex, 0.5f, "1", 0.5f },
+        { inputVolIndex, 0.5f, "0.50000", 0.5f },
+        { meqLowPeakIndex, 0.123456f, "0.12346", 0.12346f },
+        { outputVolIndex, 0.0f, "0.00000", 0.0f },
+        { bypassIndex, 1.0f, "true", 1.0f },
+        { phaseOnIndex, 0.0f, "false", 0.0f },
+        { saturationOnIndex, 0.2f, "true", 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto element = patch::createValue (c.index, c.value);
+        EXPECT_EQ (element->getAllSubText(), c.written) << parameterIdentifier (c.index);
+        EXPECT_EQ (element->getAttributeValue (0), juce::String (parameterIdentifier (c.index)));
+        EXPECT_EQ (patch::decodeValue (c.index, *element), c.readBack) << parameterIdentifier (c.index);
+    }
+
+    EXPECT_EQ (patch::formatFiveDecimals (-0.000005), "-0.00001");
+    EXPECT_EQ (patch::formatFiveDecimals (1.0), "1.00000");
+}
+
+TEST (PatchDocument, OnlyExactlyTrueSwitchesOn)
+{
+    ProgramBank bank;
+
+    for (const char* text : { "True", "1", "TRUE", " true", "yes" })
+    {
+        bank.loadPatch (parse (presetDocument (value ("phaseOn", "boolean", text))), true);
+        EXPECT_EQ (bank.getParameter (phaseOnIndex), 0.0f) << text;
+    }
+
+    // The kind of the parameter decides, not the type written.
+    bank.loadPatch (parse (presetDocument (value ("phaseOn", "number", "true"))), true);
+    EXPECT_EQ (bank.getParameter (phaseOnIndex), 1.0f);
+}
+
+TEST (PatchDocument, PresetResultCodes)
+{
+    ProgramBank bank;
+    const auto values = value ("meqMidDip", "number", "0.25000");
+
+    for (const char* other : { "com.tarvik.osk-qx3", "com.other.Product", "" })
+    {
+        EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, other)), true), ProgramBank::otherProduct) << other;
+        EXPECT_EQ (bank.getParameter (meqMidDipIndex), 0.0f);
+    }
+
+    EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, "com.tarvik.OSK-QX3", "1.1")), true), ProgramBank::newerPresetLoaded);
+    EXPECT_EQ (bank.getParameter (meqMidDipIndex), 0.25f);
+
+    for (const char* version : { "1.0", "0.9" })
+        EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, "com.tarvik.OSK-QX3", version)), true), ProgramBank::presetLoaded);
+
+    EXPECT_EQ (bank.loadPatch (nullptr, true), ProgramBank::notAPatch);
+    EXPECT_EQ (bank.loadPatch (parse ("<otherRoot/>"), false), ProgramBank::notAPatch);
+    EXPECT_EQ (bank.loadPatch (parse ("<TARVIKPATCH/>"), true), ProgramBank::notAPatch); // a patch, without Properties
+    EXPECT_EQ (bank.loadPatch (parse ("<TARVIKPATCH/>"), false), ProgramBank::wholeStateLoaded);
+}
+
+TEST (PatchDocument, PresetAppliesOnlyItsValuesThroughTheHost)
+{
+    ProgramBank bank;
+    int reported = 0;
+    bank.reportToHost = [&] (int index, float v) { ++reported; bank.setParameter (index, v); };
+    bank.setCurrentPresetName ("Mine.to3p");
+
+    const auto result = bank.loadPatch (parse (presetDocument (value ("inputVol", "number", "0.75000") + value ("unknown", "number", "1")
+                                                               + value ("eqpLowFreq", "number", "3"))), true);
+    EXPECT_EQ (result, ProgramBank::presetLoaded);
+    EXPECT_EQ (reported, 2);
+    EXPECT_EQ (bank.getCurrentValue (inputVolIndex), 0.75f);
+    EXPECT_EQ (bank.getCurrentValue (eqpLowFreqIndex), 1.0f);
+    EXPECT_EQ (bank.getCurrentValue (outputVolIndex), 0.5f);
+    EXPECT_EQ (bank.getCurrentPresetName(), "Mine.to3p");
+}
+
+TEST (PatchDocument, DiffersFromPatchAtItsThreshold)
+{
+    ProgramBank bank;
+    bank.setParameter (meqLowPeakIndex, 0.3f);
+    bank.setParameter (saturationOnIndex, 0.4f); // a switch compares as 1
+
+    const auto withPeak = [] (const char* peak) {
+        return parse (presetDocument (value ("meqLowPeak", "number", peak) + value ("saturationOn", "boolean", "true")));
+    };
+
+    EXPECT_FALSE (bank.differsFromPatch (withPeak ("0.300005")));
+    EXPECT_TRUE (bank.differsFromPatch (withPeak ("0.3001")));
+    EXPECT_FALSE (bank.differsFromPatch (nullptr));
+    EXPECT_FALSE (bank.differsFromPatch (parse ("<notAPatch/>")));
+}
+
+// Values that are not finite or lie outside 0..1 never reach the storage as they are.
+TEST (PatchDocument, HostileValuesAreBroughtIntoRange)
+{
+    struct Case
+    {
+        const char* identifier;
+        const char* text;
+        int index;
+        float expected;
+    };
+
+    const Case cases[] = {
+        { "inputVol", "1e999", inputVolIndex, 0.5f }, { "inputVol", "nan", inputVolIndex, 0.5f }, { "outputVol", "-inf", outputVolIndex, 0.5f },
+        { "outputVol", "50", outputVolIndex, 1.0f },  { "outputVol", "-3", outputVolIndex, 0.0f },
+        { "meqMidFreq", "1e40", meqMidFreqIndex, 0.0f }, { "meqMidFreq", "-7", meqMidFreqIndex, 0.0f },
+        { "meqLowPeak", "0.25000", meqLowPeakIndex, 0.25f }, { "meqLowPeak", "abc", meqLowPeakIndex, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProgramBank bank;
+        bank.setParameter (meqMidFreqIndex, 0.4f);
+        bank.loadPatch (parse (presetDocument (value (c.identifier, "number", c.text))), true);
+        EXPECT_EQ (bank.getCurrentValue (c.index), c.expected) << c.identifier << " " << c.text;
+    }
+}
+
+TEST (PatchDocument, HostileWholeStateStaysInsideTheStorage)
+{
+    ProgramBank bank;
+    EXPECT_EQ (bank.loadPatch (parse (fixture ("hostile-whole-state.xml")), false), ProgramBank::wholeStateLoaded);
+
+    // Extra presets and channels are ignored, slot numbers clamped, the selection left at program 0, slot A.
+    EXPECT_EQ (bank.getCurrentProgram(), 0);
+    EXPECT_EQ (bank.getProgram (0).activeSlot.load(), 0);
+    EXPECT_EQ (bank.getProgram (1).activeSlot.load(), 0);
+    EXPECT_EQ (bank.getProgram (2).activeSlot.load(), 1);
+    EXPECT_EQ (bank.getProgram (11).presetPath[1], "Eleven B.to3p");
+    EXPECT_EQ (bank.getProgram (11).values[1][inputVolIndex].load(), 0.75f);
+    EXPECT_EQ (bank.getProgram (0).values[0][outputVolIndex].load(), 1.0f);
+
+    for (int program = 0; program < 12; ++program)
+        for (int slot = 0; slot < 2; ++slot)
+            for (int index = 0; index < numParameters; ++index)
+            {
+                const float v = bank.getProgram (program).values[static_cast<std::size_t> (slot)][static_cast<std::size_t> (index)].load();
+                ASSERT_TRUE (v >= 0.0f && v <= 1.0f) << program << " " << slot << " " << index;
+            }
+}
+
+TEST (PatchDocument, HandWrittenWholeStateSelectsItsProgramAndSlot)
+{
+    ProgramBank bank;
+    ASSERT_EQ (bank.loadPatch (parse (fixture ("whole-state.xml")), false), ProgramBank::wholeStateLoaded);
+
+    EXPECT_EQ (bank.getCurrentProgram(), 2);
+    EXPECT_EQ (bank.getProgram (2).activeSlot.load(), 1);
+    EXPECT_EQ (bank.getCurrentValue (meqMidFreqIndex), 0.7f);
+    EXPECT_EQ (bank.getCurrentValue (phaseOnIndex), 1.0f);
+    EXPECT_EQ (bank.getCurrentPresetName(), "Vintage\\Warm.to3p");
+    EXPECT_EQ (bank.getProgramName (2), "Warm");
+    EXPECT_EQ (bank.getProgram (1).values[0][inputVolIndex].load(), 0.25f);
+}
+
+// The host's state block: every program, both slots, preset paths, active slots and the current
+// program come back in a fresh instance; the current-program block brings back that program.
+TEST (PatchDocument, HostStateRoundTrip)
+{
+    OSK_QX3AudioProcessor original;
+
+    for (int program = 0; program < 12; program += 3)
+    {
+        auto& record = original.getProgram (program);
+        record.presetPath[0] = "Set " + juce::String (program) + " A.to3p";
+        record.presetPath[1] = "Folder\\Set " + juce::String (program) + " B.to3p";
+        record.activeSlot = program % 2;
+
+        for (int index = 0; index < numParameters; ++index)
+            for (std::size_t slot = 0; slot < 2; ++slot)
+            {
+                const float v = parameterTable[static_cast<std::size_t> (index)].kind == ParameterKind::selector
+                                    ? static_cast<float> ((program + static_cast<int> (slot)) % 2)
+                                    : static_cast<float> ((program + 7 * static_cast<int> (slot) + index) / 100.0); // five decimals hold it exactly
+                record.values[slot][static_cast<std::size_t> (index)] = parameterTable[static_cast<std::size_t> (index)].kind == ParameterKind::toggle ? (v > 0.1f ? 1.0f : 0.0f) : v;
+            }
+    }
+
+    original.setCurrentProgram (9);
+
+    juce::MemoryBlock state;
+    original.getStateInformation (state);
+    OSK_QX3AudioProcessor restored;
+    restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    EXPECT_EQ (restored.getCurrentProgram(), 9);
+
+    for (int program = 0; program < 12; ++program)
+    {
+        auto& a = original.getProgram (program);
+        auto& b = restored.getProgram (program);
+        EXPECT_EQ (b.activeSlot.load(), a.activeSlot.load()) << program;
+
+        for (std::size_t slot = 0; slot < 2; ++slot)
+        {
+            EXPECT_EQ (b.presetPath[slot], a.presetPath[slot]);
+
+            for (std::size_t index = 0; index < numParameters; ++index)
+                EXPECT_EQ (b.values[slot][index].load(), a.values[slot][index].load()) << program << " " << slot << " " << index;
+        }
+    }
+
+    for (int index = 0; index < numParameters; ++index)
+        EXPECT_EQ (restored.getCurrentValue (index), original.getCurrentValue (index)) << index;
+
+    // The current program alone, into a fresh instance's current program.
+    juce::MemoryBlock programState;
+    original.getCurrentProgramStateInformation (programState);
+    OSK_QX3AudioProcessor other;
+    other.setCurrentProgramStateInformation (programState.getData(), static_cast<int> (programState.getSize()));
+    EXPECT_EQ (other.getCurrentProgram(), 0);
+    EXPECT_EQ (other.getProgram (0).presetPath[1], original.getProgram (9).presetPath[1]);
+    EXPECT_EQ (other.getProgram (0).activeSlot.load(), original.getProgram (9).activeSlot.load());
+    EXPECT_EQ (other.getCurrentValue (meqLowPeakIndex), original.getCurrentValue (meqLowPeakIndex));
+
+    // Garbage state changes nothing and does not crash.
+    const char garbage[] = "not a state block at all";
+    restored.setStateInformation (garbage, static_cast<int> (sizeof (garbage)));
+    restored.setStateInformation (nullptr, 0);
+    EXPECT_EQ (restored.getCurrentProgram(), 9);
+}
+} // namespace
+} // namespace osk
