@@ -7,7 +7,7 @@ packages=(
   juce-modules-source juce-tools lv2-dev
   libflac-dev libogg-dev libvorbis-dev
   libgtest-dev googletest libbenchmark-dev
-  clang
+  clang libclang-rt-14-dev
 )
 
 missing=()

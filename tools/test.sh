@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (Release) and runs every test.
+# Installs what is missing, builds everything (Release) and runs every test; then, with clang, the
+# sanitizer build of the readers' and DSP tests and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/install-deps.sh
 ./tools/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+./tools/sanitized-checks.sh

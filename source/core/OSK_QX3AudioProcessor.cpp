@@ -2,6 +2,7 @@
 #include "OSK_QX3AudioProcessor.h"
 
 #include "HostParameter.h"
+#include "PatchDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,9 +376,10 @@ void OSK_QX3AudioProcessor::getStateInformation (juce::MemoryBlock& destination)
     copyXmlToBinary (*bank.createPatch (false), destination);
 }
 
+// JUCE's state block, unwrapped by our own reader: its text is checked before JUCE's parser sees it.
 void OSK_QX3AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    pendingStateXml = getXmlFromBinary (data, sizeInBytes);
+    pendingStateXml = patch::documentFromStateBlock (data, sizeInBytes);
 
     if (pendingStateXml != nullptr)
         bank.loadPatch (std::move (pendingStateXml), false);
@@ -390,7 +392,7 @@ void OSK_QX3AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock
 
 void OSK_QX3AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    pendingStateXml = getXmlFromBinary (data, sizeInBytes);
+    pendingStateXml = patch::documentFromStateBlock (data, sizeInBytes);
 
     if (pendingStateXml != nullptr)
         bank.loadProgramPatch (std::move (pendingStateXml));

@@ -4,6 +4,7 @@
 #include "Parameters.h"
 
 #include <cmath>
+#include <limits>
 
 namespace osk::patch
 {
@@ -125,6 +126,98 @@ juce::String attributeText (const juce::XmlElement& element, int position)
 int attributeInteger (const juce::XmlElement& element, int position)
 {
     return attributeText (element, position).getIntValue();
+}
+
+bool isWellFormedUtf8 (const unsigned char* bytes, std::size_t size) noexcept
+{
+    std::size_t i = 0;
+
+    while (i < size)
+    {
+        const unsigned lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        std::size_t extra = 0;
+        unsigned codePoint = 0, smallest = 0;
+
+        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1f; smallest = 0x80; }
+        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0f; smallest = 0x800; }
+        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07; smallest = 0x10000; }
+        else return false;
+
+        if (extra >= size - i)
+            return false;
+
+        for (std::size_t k = 1; k <= extra; ++k)
+        {
+            const unsigned next = bytes[i + k];
+
+            if ((next & 0xc0) != 0x80)
+                return false;
+
+            codePoint = (codePoint << 6) | (next & 0x3f);
+        }
+
+        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+
+        i += extra + 1;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size)
+{
+    if (data == nullptr)
+        return nullptr;
+
+    auto bytes = static_cast<const unsigned char*> (data);
+
+    if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        if (bytes[i] == 0)
+        {
+            size = i;
+            break;
+        }
+    }
+
+    if (size == 0 || size > static_cast<std::size_t> (std::numeric_limits<int>::max()) || ! isWellFormedUtf8 (bytes, size))
+        return nullptr;
+
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size));
+
+    if (! text.trimStart().startsWithChar ('<'))
+        return nullptr;
+
+    return juce::parseXML (text);
+}
+
+std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return nullptr;
+
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+    if (length <= 0)
+        return nullptr;
+
+    return parseDocumentText (juce::addBytesToPointer (data, 8), static_cast<std::size_t> (juce::jmin (sizeInBytes - 8, length)));
 }
 
 juce::String formatFiveDecimals (double x)

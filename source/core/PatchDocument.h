@@ -4,6 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+#include <memory>
+
 namespace osk::patch
 {
 inline constexpr const char* rootTag = "tarvikPatch";
@@ -41,6 +44,18 @@ float decodeValue (int index, const juce::XmlElement& value);
 // Attributes taken by position: text (empty when missing), and a decimal integer (0 when missing).
 juce::String attributeText (const juce::XmlElement& element, int position);
 int attributeInteger (const juce::XmlElement& element, int position);
+
+// A document from the bytes of a preset file or a host state block. JUCE's XML parser reads past the
+// end of text that is not well-formed UTF-8, so the bytes are checked first: anything that is not
+// UTF-8 (after an optional byte-order mark) gives no document. Text ends at the first zero byte.
+std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size);
+
+// The document in a host state block written by JUCE's copyXmlToBinary (a magic number, the text's
+// length, the text), or nothing.
+std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int sizeInBytes);
+
+// Strict UTF-8: no overlong forms, surrogates, values above U+10FFFF or cut-off sequences.
+bool isWellFormedUtf8 (const unsigned char* bytes, std::size_t size) noexcept;
 
 // |x| x 100000 to the nearest integer, halves up, written with exactly five decimals; "-" below zero.
 juce::String formatFiveDecimals (double x);

@@ -1,6 +1,8 @@
 // Preset files on disk, confined to the preset folder tree.
 #include "PresetLibrary.h"
 
+#include "PatchDocument.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -111,15 +113,18 @@ std::unique_ptr<juce::XmlElement> PresetLibrary::read (const juce::File& file) c
 
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes) || static_cast<juce::int64> (bytes.getSize()) > largestPresetFile)
+    if (! file.loadFileAsData (bytes))
         return nullptr;
 
-    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    return parse (bytes.getData(), bytes.getSize());
+}
 
-    if (! text.trimStart().startsWithChar ('<'))
+std::unique_ptr<juce::XmlElement> PresetLibrary::parse (const void* data, std::size_t size)
+{
+    if (data == nullptr || size == 0 || size > static_cast<std::size_t> (largestPresetFile))
         return nullptr;
 
-    return juce::XmlDocument::parse (text);
+    return patch::parseDocumentText (data, size);
 }
 
 bool PresetLibrary::write (const juce::File& file, const juce::XmlElement& document) const

@@ -42,6 +42,10 @@ public:
     // largestPresetFile, not XML, or not parseable.
     std::unique_ptr<juce::XmlElement> read (const juce::File& file) const;
 
+    // The document in the bytes of a preset file, or nothing: larger than largestPresetFile, not XML,
+    // or not parseable. Never reads past `size`.
+    static std::unique_ptr<juce::XmlElement> parse (const void* data, std::size_t size);
+
     // Writes a document as a UTF-8 XML file, creating missing folders, through a temporary file in the
     // same folder that then replaces the target: a failed write leaves any previous file whole.
     // False when the file lies outside the tree or anything fails.

@@ -23,11 +23,11 @@ public:
         std::array<ChannelPair, 2> outputs {};
 
         template <typename Value>
-        Value process (Value input, double c, std::size_t parity) noexcept
+        Value process (Value input, double c, std::size_t slot) noexcept
         {
-            const Value output = c * (input - loadAs<Value> (outputs[parity])) + loadAs<Value> (inputs[parity]);
-            store (inputs[parity], input);
-            store (outputs[parity], output);
+            const Value output = c * (input - loadAs<Value> (outputs[slot])) + loadAs<Value> (inputs[slot]);
+            store (inputs[slot], input);
+            store (outputs[slot], output);
             return output;
         }
     };

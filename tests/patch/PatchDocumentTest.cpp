@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace osk
 {
@@ -307,6 +309,57 @@ TEST (PatchDocument, HostStateRoundTrip)
     restored.setStateInformation (garbage, static_cast<int> (sizeof (garbage)));
     restored.setStateInformation (nullptr, 0);
     EXPECT_EQ (restored.getCurrentProgram(), 9);
+}
+struct Utf8Case
+{
+    std::vector<unsigned char> bytes;
+    bool wellFormed;
+};
+
+TEST (PatchDocument, OnlyWellFormedUtf8ReachesTheParser)
+{
+    const Utf8Case cases[] = {
+        { { 'a', 'b' }, true },
+        { { 0xc3, 0xa9 }, true },               // e acute
+        { { 0xe2, 0x82, 0xac }, true },         // euro sign
+        { { 0xf0, 0x9f, 0x8e, 0xb5 }, true },   // a musical note
+        { { 0xc3 }, false },                    // cut off
+        { { 0xe2, 0x82 }, false },
+        { { 0xc0, 0xaf }, false },              // overlong
+        { { 0xed, 0xa0, 0x80 }, false },        // surrogate
+        { { 0xf4, 0x90, 0x80, 0x80 }, false },  // above U+10FFFF
+        { { 0xff, 0xfe }, false },
+        { { 0x80 }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (patch::isWellFormedUtf8 (c.bytes.data(), c.bytes.size()), c.wellFormed) << static_cast<int> (c.bytes[0]);
+}
+
+// Found by fuzzing: JUCE's parser read past the end of this header's invalid UTF-8.
+TEST (PatchDocument, InvalidUtf8GivesNoDocumentAnywhere)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (OSK_FIXTURES_DIR).getChildFile ("invalid-utf8-in-header.bin").loadFileAsData (bytes));
+    EXPECT_EQ (patch::parseDocumentText (bytes.getData(), bytes.getSize()), nullptr);
+
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (bytes.getSize()));
+        out << bytes;
+        out.writeByte (0);
+    }
+
+    OSK_QX3AudioProcessor processor;
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    processor.setCurrentProgramStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    // A valid document behind a byte-order mark still reads.
+    const std::string document = "\xef\xbb\xbf<tarvikPatch/>";
+    EXPECT_NE (patch::parseDocumentText (document.data(), document.size()), nullptr);
 }
 } // namespace
 } // namespace osk
