@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -467,6 +469,83 @@ TEST_P (RealHost, SectionSwitchedOffFadesOutIn25Milliseconds)
 
     for (int i = 1; i < fadeSamples + 100; ++i)
         ASSERT_LT (std::abs (fading.getSample (0, i) - fading.getSample (0, i - 1)), 1.1f * steepestBoosted) << i;
+}
+
+// State saved by one instance, restored into a fresh one: the same sound in every program the
+// format can switch to. (Values set in several programs; the instance is left on program 4.)
+TEST_P (RealHost, StateRestoresIntoAFreshInstance)
+{
+    prepare (2, 2);
+    const bool hasPrograms = plugin->getNumPrograms() == 12;
+    const std::array<int, 3> touched { 0, 11, 4 };
+
+    for (const int program : touched)
+    {
+        if (hasPrograms)
+            plugin->setCurrentProgram (program);
+
+        set (inputVol, 0.55f + 0.02f * static_cast<float> (program));
+        set (meqLowPeak, 0.1f * static_cast<float> (program % 7 + 1));
+        set (meqLowFreq, 0.25f * static_cast<float> (program % 5));
+        set (phaseOn, program % 2 == 0 ? 1.0f : 0.0f);
+        auto settle = noise (2, 2 * blockSize);
+        process (settle);
+
+        if (! hasPrograms)
+            break;
+    }
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto fresh = loadPlugin (GetParam());
+    ASSERT_NE (fresh, nullptr);
+    ASSERT_TRUE (fresh->setBusesLayout (plugin->getBusesLayout()));
+    fresh->prepareToPlay (sampleRate, blockSize);
+    fresh->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    // A VST3 host reads the program from the plug-in; JUCE's LV2 host only remembers its own calls.
+    if (hasPrograms && isVst3())
+    {
+        EXPECT_EQ (fresh->getCurrentProgram(), 4);
+    }
+
+    // The same input through both; once ramps and glides are over, the same output. A gain ramp is the
+    // sum of its steps, never snapped, so two ramps from different start values differ in the last bits.
+    const auto expectSameSound = [&] (const char* where) {
+        auto original = noise (2, 24 * blockSize);
+        auto restored = original;
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < original.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> a (original.getArrayOfWritePointers(), 2, start, blockSize);
+            juce::AudioBuffer<float> b (restored.getArrayOfWritePointers(), 2, start, blockSize);
+            plugin->processBlock (a, midi);
+            fresh->processBlock (b, midi);
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 20 * blockSize; i < original.getNumSamples(); ++i)
+                ASSERT_NEAR (restored.getSample (channel, i), original.getSample (channel, i), 3e-4f) << where << ", sample " << i;
+    };
+
+    expectSameSound ("current program");
+
+    // LV2 hosts switch programs by applying the bundle's preset states, and JUCE's LV2 host keeps
+    // its own program number, which a state restore does not move: only VST3 switches our programs.
+    if (hasPrograms && isVst3())
+    {
+        for (const int program : { 0, 11 })
+        {
+            plugin->setCurrentProgram (program);
+            fresh->setCurrentProgram (program);
+            expectSameSound (program == 0 ? "program 0" : "program 11");
+        }
+    }
+
+    fresh->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RealHost, ::testing::Values ("VST3", "LV2"),
