@@ -3,6 +3,7 @@
 // damaged or hostile documents.
 #include "core/OSK_QX3AudioProcessor.h"
 #include "core/PatchDocument.h"
+#include "core/PresetLibrary.h"
 #include "core/ProgramBank.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,12 @@ TEST (PatchDocument, HostileWholeStateStaysInsideTheStorage)
     EXPECT_EQ (bank.getProgram (11).presetPath[1], "Eleven B.to3p");
     EXPECT_EQ (bank.getProgram (11).values[1][inputVolIndex].load(), 0.75f);
     EXPECT_EQ (bank.getProgram (0).values[0][outputVolIndex].load(), 1.0f);
+
+    // A path leading out of the preset folder is kept and shown, never opened.
+    EXPECT_EQ (bank.getProgram (3).presetPath[0], "..\\..\\..\\etc\\passwd");
+    EXPECT_EQ (bank.getProgramName (3), "passwd");
+    EXPECT_FALSE (PresetLibrary (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("osk-presets"))
+                      .fileFor (bank.getProgram (3).presetPath[0]).has_value());
 
     for (int program = 0; program < 12; ++program)
         for (int slot = 0; slot < 2; ++slot)
