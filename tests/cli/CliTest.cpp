@@ -1,0 +1,296 @@
+// osk-qx3 end to end: the built program against the same processor in-process, its refusals, batch
+// rendering, and the response it measures.
+#include "cli/Renderer.h"
+#include "cli/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace osk::cli
+{
+namespace
+{
+struct Run
+{
+    int status = -1;
+    juce::String output;
+};
+
+Run runProgram (const juce::StringArray& arguments, const juce::File& folder)
+{
+    juce::StringArray command { OSK_CLI_PATH };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    folder.setAsCurrentWorkingDirectory();
+    const bool started = process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    previous.setAsCurrentWorkingDirectory();
+
+    Run run;
+    if (! started)
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    run.status = static_cast<int> (process.getExitCode());
+    return run;
+}
+
+juce::AudioBuffer<float> testSignal (int channels, double rate, double seconds, float amplitude = 0.4f)
+{
+    juce::AudioBuffer<float> buffer (channels, static_cast<int> (rate * seconds));
+    std::mt19937 random { 17 };
+    std::uniform_real_distribution<float> noise { -0.2f, 0.2f };
+
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, amplitude * static_cast<float> (std::sin (0.05 * i * (channel + 1))) + noise (random));
+
+    return buffer;
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
+    if (reader == nullptr)
+        return {};
+
+    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return buffer;
+}
+
+// What the program should produce: the processor in-process, same settings, 512-sample blocks.
+juce::AudioBuffer<float> processedInProcess (juce::AudioBuffer<float> buffer, double rate, const Settings& settings)
+{
+    OSK_QX3AudioProcessor processor;
+    std::string error, warning;
+    EXPECT_TRUE (applySettings (processor, settings, error, warning)) << error;
+    processor.setPlayConfigDetails (buffer.getNumChannels(), buffer.getNumChannels(), rate, 512);
+    processor.prepareToPlay (rate, 512);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += 512)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        std::min (512, buffer.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+
+    return buffer;
+}
+
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (channel, i) != b.getSample (channel, i))
+                return false;
+
+    return true;
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("osk-cli");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+
+    juce::File folder;
+};
+
+TEST_F (CliTest, RenderEqualsTheProcessorInProcessBitForBit)
+{
+    struct Case
+    {
+        int channels;
+        double rate;
+    };
+
+    for (const auto& c : { Case { 2, 44100.0 }, Case { 1, 96000.0 } })
+    {
+        const auto input = testSignal (c.channels, c.rate, 1.5);
+        ASSERT_TRUE (writeWav (file ("in.wav"), input, c.rate, SampleFormat::float32));
+
+        const auto run = runProgram ({ "render", "in.wav", "-o", "out.wav", "--set", "meqLowPeak=0.7", "--set", "saturationOn=1",
+                                       "--set", "eqpHighBoost=0.5", "--quiet" }, folder);
+        ASSERT_EQ (run.status, 0) << run.output;
+
+        Settings settings;
+        settings.values = { { meqLowPeakIndex, 0.7f }, { saturationOnIndex, 1.0f }, { eqpHighBoostIndex, 0.5f } };
+        EXPECT_TRUE (identical (readWav (file ("out.wav")), processedInProcess (input, c.rate, settings))) << c.rate;
+    }
+}
+
+TEST_F (CliTest, PresetAndSetGiveTheSameOutput)
+{
+    ASSERT_TRUE (writeWav (file ("in.wav"), testSignal (2, 48000.0, 1.0), 48000.0, SampleFormat::float32));
+
+    OSK_QX3AudioProcessor source;
+    Settings values;
+    values.values = { { meqMidDipIndex, 0.6f }, { eqpLowBoostIndex, 0.35f }, { phaseOnIndex, 1.0f } };
+    std::string error, warning;
+    ASSERT_TRUE (applySettings (source, values, error, warning));
+    ASSERT_TRUE (source.createPatch (true)->writeTo (file ("mine.to3p")));
+
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "a.wav", "--preset", "mine.to3p", "--quiet" }, folder).status, 0);
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "b.wav", "--set", "meqMidDip=0.6", "--set", "eqpLowBoost=0.35",
+                             "--set", "phaseOn=1", "--quiet" }, folder).status, 0);
+    EXPECT_TRUE (identical (readWav (file ("a.wav")), readWav (file ("b.wav"))));
+
+    // A preset of a newer version renders, with a warning.
+    auto newer = source.createPatch (true);
+    newer->getChildByName ("Properties")->setAttribute ("presetVersion", "1.1");
+    ASSERT_TRUE (newer->writeTo (file ("newer.to3p")));
+    const auto run = runProgram ({ "render", "in.wav", "-o", "c.wav", "--preset", "newer.to3p", "--quiet" }, folder);
+    EXPECT_EQ (run.status, 0);
+    EXPECT_TRUE (run.output.contains ("newer version")) << run.output;
+}
+
+struct Refusal
+{
+    juce::StringArray arguments;
+    int status;
+    const char* message;
+};
+
+TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
+{
+    ASSERT_TRUE (writeWav (file ("in.wav"), testSignal (2, 44100.0, 0.2), 44100.0, SampleFormat::float32));
+    ASSERT_TRUE (writeWav (file ("three.wav"), testSignal (3, 44100.0, 0.2), 44100.0, SampleFormat::float32));
+    juce::XmlElement other ("tarvikPatch");
+    other.createNewChildElement ("Properties")->setAttribute ("deviceProductID", "com.other.Thing");
+    ASSERT_TRUE (other.writeTo (file ("other.to3p")));
+
+    const Refusal refusals[] = {
+        { { "render", "in.wav", "-o", "out.wav", "--set", "loudness=0.5" }, 2, "valid identifiers: bypass, inputVol" },
+        { { "render", "in.wav", "-o", "out.wav", "--set", "inputVol=1.5" }, 2, "from 0 to 1" },
+        { { "render", "in.wav", "-o", "out.wav", "--set", "inputVol=loud" }, 2, "from 0 to 1" },
+        { { "render", "in.wav", "-o", "out.wav", "--preset", "other.to3p" }, 2, "another product" },
+        { { "render", "in.wav", "-o", "out.wav", "--preset", "missing.to3p" }, 2, "cannot read" },
+        { { "render", "in.wav", "-o", "in.wav" }, 2, "overwrite the input" },
+        { { "render", "in.wav" }, 2, "either -o" },
+        { { "render", "in.wav", "three.wav", "-o", "out.wav" }, 2, "one input" },
+        { { "render", "in.wav", "-o", "out.wav", "--bits", "8" }, 2, "--bits" },
+        { { "render", "three.wav", "-o", "out.wav" }, 1, "only mono and stereo" },
+        { { "render", "nothing.wav", "-o", "out.wav" }, 1, "not a readable" },
+        { { "frobnicate" }, 2, "unknown command" },
+    };
+
+    for (const auto& refusal : refusals)
+    {
+        const auto run = runProgram (refusal.arguments, folder);
+        EXPECT_EQ (run.status, refusal.status) << refusal.arguments.joinIntoString (" ") << "\n" << run.output;
+        EXPECT_TRUE (run.output.contains (refusal.message)) << refusal.arguments.joinIntoString (" ") << "\n" << run.output;
+        EXPECT_FALSE (file ("out.wav").exists()) << refusal.arguments.joinIntoString (" ");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::findDirectories, "*"), 3) << refusal.arguments.joinIntoString (" ");
+    }
+
+    EXPECT_EQ (readWav (file ("in.wav")).getNumSamples(), 8820); // the input untouched
+}
+
+TEST_F (CliTest, BatchRenderingMatchesOneByOne)
+{
+    for (const char* name : { "a.wav", "b.wav", "c.wav" })
+        ASSERT_TRUE (writeWav (file (name), testSignal (2, 44100.0, 0.7, name[0] == 'b' ? 0.8f : 0.3f), 44100.0, SampleFormat::float32));
+
+    const auto batch = runProgram ({ "render", "a.wav", "b.wav", "c.wav", "--out-dir", "batch", "--jobs", "2", "--set", "saturationOn=1", "--quiet" }, folder);
+    ASSERT_EQ (batch.status, 0) << batch.output;
+
+    for (const char* name : { "a", "b", "c" })
+    {
+        const juce::String input = juce::String (name) + ".wav";
+        ASSERT_EQ (runProgram ({ "render", input, "-o", juce::String ("single-") + name + ".wav", "--set", "saturationOn=1", "--quiet" }, folder).status, 0);
+        EXPECT_TRUE (identical (readWav (file ("batch").getChildFile (input)), readWav (file ((juce::String ("single-") + name + ".wav").toRawUTF8())))) << name;
+    }
+}
+
+TEST_F (CliTest, IntegerOutputReportsClipping)
+{
+    ASSERT_TRUE (writeWav (file ("hot.wav"), testSignal (2, 44100.0, 0.5, 1.6f), 44100.0, SampleFormat::float32));
+    const auto run = runProgram ({ "render", "hot.wav", "-o", "hot16.wav", "--bits", "16", "--quiet" }, folder);
+    EXPECT_EQ (run.status, 0);
+    EXPECT_TRUE (run.output.contains ("samples clipped")) << run.output;
+    EXPECT_EQ (readWav (file ("hot16.wav")).getNumSamples(), 22050);
+}
+
+// Reads the first magnitude column of a response CSV: (frequency, dB) pairs.
+std::vector<std::pair<double, double>> readResponse (const juce::File& csv)
+{
+    std::vector<std::pair<double, double>> points;
+    juce::StringArray lines;
+    lines.addLines (csv.loadFileAsString());
+
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto fields = juce::StringArray::fromTokens (lines[i], ",", "");
+        if (fields.size() >= 2)
+            points.emplace_back (fields[0].getDoubleValue(), fields[1].getDoubleValue());
+    }
+
+    return points;
+}
+
+TEST_F (CliTest, NeutralResponseIsFlat)
+{
+    for (const char* rate : { "48000", "96000" })
+    {
+        const auto run = runProgram ({ "response", "--rate", rate, "-o", "neutral" }, folder);
+        ASSERT_EQ (run.status, 0) << run.output;
+        EXPECT_TRUE (file ("neutral.png").existsAsFile());
+        const auto points = readResponse (file ("neutral.csv"));
+        ASSERT_GT (points.size(), 300u);
+
+        for (const auto& [frequency, db] : points)
+        {
+            if (frequency > 0.45 * juce::String (rate).getDoubleValue())
+                break;
+
+            ASSERT_NEAR (db, 0.0, 0.01) << frequency << " Hz at " << rate;
+        }
+    }
+}
+
+TEST_F (CliTest, BoostResponsePeaksAtItsDisplayFrequency)
+{
+    const auto run = runProgram ({ "response", "--set", "meqLowFreq=0.5", "--set", "meqLowPeak=1", "--set", "eqpOn=0",
+                                   "--curve", "boost:", "--curve", "flat:meqLowPeak=0", "-o", "boost" }, folder);
+    ASSERT_EQ (run.status, 0) << run.output;
+    const auto points = readResponse (file ("boost.csv"));
+    auto peak = points.front();
+
+    for (const auto& point : points)
+        if (point.second > peak.second)
+            peak = point;
+
+    EXPECT_NEAR (peak.first / 500.0, 1.0, 0.01);
+    EXPECT_NEAR (peak.second, 10.88, 0.1);
+}
+
+TEST_F (CliTest, HelpDescribesEveryCommand)
+{
+    for (const char* command : { "render", "response", "params", "demo" })
+    {
+        const auto run = runProgram ({ command, "--help" }, folder);
+        EXPECT_EQ (run.status, 0);
+        EXPECT_TRUE (run.output.contains ("example")) << command;
+    }
+
+    const auto params = runProgram ({ "params", "--set", "meqMidDip=0.5" }, folder);
+    EXPECT_TRUE (params.output.contains ("meqMidDip")) << params.output;
+    EXPECT_TRUE (params.output.contains ("5.00")) << params.output;
+}
+} // namespace
+} // namespace osk::cli

@@ -1,0 +1,155 @@
+// Settings from files and the command line.
+#include "Settings.h"
+
+#include "core/PatchDocument.h"
+#include "core/PresetLibrary.h"
+
+namespace osk::cli
+{
+namespace
+{
+void setValue (OSK_QX3AudioProcessor& processor, int index, float value)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    processor.setParameter (index, value);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+float valueOf (OSK_QX3AudioProcessor& processor, int index)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    return processor.getParameter (index);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+bool loadState (OSK_QX3AudioProcessor& processor, const juce::File& file, std::string& error)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.existsAsFile() || file.getSize() > 64 * 1024 * 1024 || ! file.loadFileAsData (bytes))
+    {
+        error = "cannot read the state file " + file.getFullPathName().toStdString();
+        return false;
+    }
+
+    // A state block as hosts store it, or the whole-state document itself.
+    auto document = patch::documentFromStateBlock (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    if (document == nullptr)
+        document = patch::parseDocumentText (bytes.getData(), bytes.getSize());
+
+    if (processor.loadPatch (std::move (document), false) == ProgramBank::notAPatch)
+    {
+        error = "not an OSK-QX3 state: " + file.getFullPathName().toStdString();
+        return false;
+    }
+
+    return true;
+}
+
+bool loadPreset (OSK_QX3AudioProcessor& processor, const juce::File& file, std::string& error, std::string& warning)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.existsAsFile() || file.getSize() > PresetLibrary::largestPresetFile || ! file.loadFileAsData (bytes))
+    {
+        error = "cannot read the preset " + file.getFullPathName().toStdString();
+        return false;
+    }
+
+    switch (processor.loadPatch (PresetLibrary::parse (bytes.getData(), bytes.getSize()), true))
+    {
+        case ProgramBank::presetLoaded:
+            return true;
+
+        case ProgramBank::newerPresetLoaded:
+            warning = "the preset " + file.getFileName().toStdString() + " was written by a newer version; rendered all the same";
+            return true;
+
+        case ProgramBank::otherProduct:
+            error = "the preset " + file.getFileName().toStdString() + " belongs to another product";
+            return false;
+
+        default:
+            error = "not an OSK-QX3 preset: " + file.getFullPathName().toStdString();
+            return false;
+    }
+}
+} // namespace
+
+std::string validIdentifiers()
+{
+    std::string list;
+
+    for (int index = 0; index < numParameters; ++index)
+        list += (index == 0 ? "" : ", ") + parameterIdentifier (index);
+
+    return list;
+}
+
+std::optional<std::pair<int, float>> parseSetting (const std::string& text, std::string& error)
+{
+    const auto equals = text.find ('=');
+
+    if (equals == std::string::npos)
+    {
+        error = "--set takes identifier=value, not \"" + text + "\"";
+        return std::nullopt;
+    }
+
+    const auto identifier = text.substr (0, equals);
+    const auto valueText = juce::String (text.substr (equals + 1)).trim();
+    int index = -1;
+
+    for (int candidate = 0; candidate < numParameters; ++candidate)
+        if (parameterIdentifier (candidate) == identifier)
+            index = candidate;
+
+    if (index < 0)
+    {
+        error = "unknown parameter \"" + identifier + "\"; valid identifiers: " + validIdentifiers();
+        return std::nullopt;
+    }
+
+    const auto isNumber = valueText.isNotEmpty() && valueText.containsOnly ("0123456789.-+eE")
+                          && valueText.containsAnyOf ("0123456789");
+    const auto value = valueText.getDoubleValue();
+
+    if (! isNumber || ! (value >= 0.0 && value <= 1.0))
+    {
+        error = "the value of " + identifier + " must be a number from 0 to 1, not \"" + valueText.toStdString() + "\"";
+        return std::nullopt;
+    }
+
+    return std::pair { index, static_cast<float> (value) };
+}
+
+bool applySettings (OSK_QX3AudioProcessor& processor, const Settings& settings, std::string& error, std::string& warning)
+{
+    if (settings.state != juce::File() && ! loadState (processor, settings.state, error))
+        return false;
+
+    if (settings.preset != juce::File() && ! loadPreset (processor, settings.preset, error, warning))
+        return false;
+
+    for (const auto& [index, value] : settings.values)
+        setValue (processor, index, value);
+
+    return true;
+}
+
+std::vector<std::string> nonDefaultSettings (OSK_QX3AudioProcessor& processor)
+{
+    std::vector<std::string> lines;
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const float value = valueOf (processor, index);
+
+        if (value != parameterDefault (index))
+            lines.push_back (parameterIdentifier (index) + " " + parameterValueText (index, value));
+    }
+
+    return lines;
+}
+} // namespace osk::cli
