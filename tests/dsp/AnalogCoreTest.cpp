@@ -64,7 +64,7 @@ protected:
 };
 
 using Cores = ::testing::Types<SZBase2x, SZBase5x>;
-TYPED_TEST_SUITE (AnalogCore, Cores);
+TYPED_TEST_SUITE (AnalogCore, Cores, ::testing::internal::DefaultNameGenerator);
 
 TYPED_TEST (AnalogCore, IsSilentUntilGivenCoefficients)
 {
@@ -223,7 +223,7 @@ TEST (BilinearTransform, SecondOrderFigures)
         core.setAnalogCoefficients (one.data(), sSquared.data());
 
         const double k = 2.0 * static_cast<double> (rate);
-        EXPECT_EQ (bilinearCoefficient (one.data(), 2, 0, rate), 1.0);
+        EXPECT_EQ (bilinearCoefficient (one.data(), 2, 0, static_cast<double> (rate)), 1.0);
         EXPECT_EQ (SZBase2x::a (core.targetCoefficients, 1), 2.0);
         EXPECT_EQ (SZBase2x::a (core.targetCoefficients, 2), 1.0);
         EXPECT_EQ (SZBase2x::b (core.targetCoefficients, 0), k * k);
@@ -239,7 +239,7 @@ TEST (BilinearTransform, ImageIsTheSubstitution)
     std::uniform_real_distribution<double> coefficient { -1.0, 1.0 };
     std::uniform_real_distribution<double> angle { 0.0, 3.0 };
     const double rate = 48000.0;
-    const long double k = 2.0L * rate;
+    const long double k = 2.0L * static_cast<long double> (rate);
 
     for (int order : { 1, 2, 3, 5, 7 })
     {

@@ -25,7 +25,7 @@ inline double decibels (double magnitude)
 // Digital frequency in radians per sample.
 inline long double omega (double frequency, double rate)
 {
-    return 2.0L * static_cast<long double> (pi) * frequency / rate;
+    return 2.0L * static_cast<long double> (pi) * static_cast<long double> (frequency) / static_cast<long double> (rate);
 }
 
 // H(e^jw) of the coefficients a core is running with.
@@ -51,7 +51,7 @@ Complex digitalResponse (const Core& core, double frequency)
 // The analog frequency point that the bilinear transform (K = 2 x rate) maps onto `frequency`.
 inline Complex bilinearImagePoint (double frequency, double rate)
 {
-    const long double k = 2.0L * rate;
+    const long double k = 2.0L * static_cast<long double> (rate);
     return { 0.0L, k * std::tan (omega (frequency, rate) / 2.0L) };
 }
 

@@ -92,8 +92,8 @@ Complex networkResponse (Band band, float amount, SeriesResonator lc, Complex s)
     if (band == Band::mid)
     {
         const float w = 1.0f - (std::pow (81.0f, 1.0f - amount) - 1.0f) * 0.0125f;
-        const long double u = w * 2500.0f;
-        const long double v = (1.0f - w) * 2500.0f;
+        const auto u = static_cast<long double> (w * 2500.0f);
+        const auto v = static_cast<long double> ((1.0f - w) * 2500.0f);
         const Complex leg = 270.0L + s * static_cast<long double> (lc.inductance) + 1.0L / (s * static_cast<long double> (lc.capacitance));
         const Complex z = v + (u == 0.0L ? Complex (0.0L) : u * leg / (u + leg));
         return z / (510.0L + z);
@@ -101,8 +101,8 @@ Complex networkResponse (Band band, float amount, SeriesResonator lc, Complex s)
 
     const long double load = band == Band::low ? 1000.0L : 5100.0L;
     const float pot = band == Band::low ? 2500.0f : 10000.0f;
-    const long double o = std::max (amount, 0.0f) * pot;
-    const long double rest = (1.0f - std::max (amount, 0.0f)) * pot;
+    const auto o = static_cast<long double> (std::max (amount, 0.0f) * pot);
+    const auto rest = static_cast<long double> ((1.0f - std::max (amount, 0.0f)) * pot);
     const Complex leg = s * static_cast<long double> (lc.inductance) + 1.0L / (s * static_cast<long double> (lc.capacitance));
     const Complex bridged = o == 0.0L ? Complex (0.0L) : o * leg / (o + leg);
     return load / (load + rest + bridged);
@@ -168,7 +168,7 @@ TEST (MidRangeBands, DigitalResponseIsTheBilinearImageOfTheNetwork)
 
                     for (double f = 10.0; f <= 0.45 * static_cast<double> (rate); f *= 1.05)
                     {
-                        const Complex expected = networkResponse (band, amount, filter->resonator(), test::bilinearImagePoint (f, rate));
+                        const Complex expected = networkResponse (band, amount, filter->resonator(), test::bilinearImagePoint (f, static_cast<double> (rate)));
                         const double error = test::decibels (magnitudeAt (*filter, f)) - test::decibels (static_cast<double> (std::abs (expected)));
                         worst = std::max (worst, std::abs (error));
                     }
@@ -202,7 +202,7 @@ TEST (MidRangeBands, FullAmountAtTheResonanceReachesTheStatedGain)
         {
             const float rate = 96000.0f;
             const auto filter = bandAt (band, rate, stepControl (band, step), 1.0f);
-            const double resonance = test::warpedFrequency (resonanceFrequency (filter->resonator()), rate);
+            const double resonance = test::warpedFrequency (resonanceFrequency (filter->resonator()), static_cast<double> (rate));
             const double gain = test::measuredSineGain (*filter, resonance, 20000, 40000);
             EXPECT_NEAR (gain / fullAmountResonanceGain (band), 1.0, 1e-4) << nameOf (band) << " step " << step + 1;
         }

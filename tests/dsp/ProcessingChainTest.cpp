@@ -141,7 +141,7 @@ TEST (ProcessingChain, AllSectionsOffPassTheInput)
 
     for (std::size_t n = 0; n < input.size(); ++n)
     {
-        double x = input[n];
+        auto x = static_cast<double> (input[n]);
 
         for (std::size_t stage = 0; stage < 6; ++stage)
         {

@@ -155,7 +155,7 @@ TEST (ProgramSection, PolynomialsAgreeWithNodalAnalysis)
 
             for (const double f : { 2.0, 20.0, 150.0, 1000.0, 4000.0, 12000.0, 40000.0, 200000.0 })
             {
-                const Complex s { 0.0L, 2.0L * test::pi * f };
+                const Complex s { 0.0L, 2.0L * static_cast<long double> (test::pi * f) };
                 EXPECT_LT (relativeDifference (polynomialResponse (transfer, s), nodalResponse (section.components(), s)), 1e-9L)
                     << describe (controls) << " at " << f << " Hz";
             }
@@ -226,7 +226,7 @@ TEST (ProgramSection, DigitalResponseIsTheBilinearImageOfTheNetwork)
 
             for (double f = 10.0; f <= 0.45 * static_cast<double> (rate); f *= 1.05)
             {
-                const auto expected = impedanceResponse (components, test::bilinearImagePoint (f, rate));
+                const auto expected = impedanceResponse (components, test::bilinearImagePoint (f, static_cast<double> (rate)));
                 const auto found = test::digitalResponse (section, f);
                 worst = std::max (worst, std::abs (test::decibels (static_cast<double> (std::abs (found) / std::abs (expected)))));
             }

@@ -119,12 +119,12 @@ TEST (EmphasisFilter, ZeroGainIsExactlyUnity)
 
 std::vector<long double> emphasisNumerator (const EmphasisFilter::Coefficients& c)
 {
-    return { c[0], c[1], c[2] };
+    return { static_cast<long double> (c[0]), static_cast<long double> (c[1]), static_cast<long double> (c[2]) };
 }
 
 std::vector<long double> emphasisDenominator (const EmphasisFilter::Coefficients& c)
 {
-    return { 1.0L, c[3], c[4] };
+    return { 1.0L, static_cast<long double> (c[3]), static_cast<long double> (c[4]) };
 }
 
 struct ShelfPoint
@@ -194,7 +194,7 @@ std::vector<long double> fullNumerator (const OversamplingFilter<Order>& filter)
     std::vector<long double> b (Order + 1);
 
     for (std::size_t k = 0; k <= Order; ++k)
-        b[k] = filter.numerator[std::min (k, Order - k)];
+        b[k] = static_cast<long double> (filter.numerator[std::min (k, Order - k)]);
 
     return b;
 }
