@@ -4,7 +4,9 @@
 #include "Parameters.h"
 
 #include <cmath>
+#include <array>
 #include <limits>
+#include <string_view>
 
 namespace osk::patch
 {
@@ -172,6 +174,205 @@ bool isWellFormedUtf8 (const unsigned char* bytes, std::size_t size) noexcept
     return true;
 }
 
+namespace
+{
+bool isNameCharacter (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A scanner over the text that only moves forward.
+struct PlainXmlScanner
+{
+    const char* text;
+    std::size_t size;
+    std::size_t at = 0;
+
+    bool atEnd() const noexcept { return at >= size; }
+    char peek (std::size_t ahead = 0) const noexcept { return at + ahead < size ? text[at + ahead] : '\0'; }
+    bool startsWith (const char* literal) const noexcept
+    {
+        for (std::size_t k = 0; literal[k] != '\0'; ++k)
+            if (peek (k) != literal[k])
+                return false;
+        return true;
+    }
+
+    void skipSpace() noexcept
+    {
+        while (! atEnd() && isSpace (peek()))
+            ++at;
+    }
+
+    // Moves past the next occurrence of `literal`; false when there is none.
+    bool skipPast (const char* literal) noexcept
+    {
+        while (! atEnd())
+        {
+            if (startsWith (literal))
+            {
+                while (*literal++ != '\0')
+                    ++at;
+                return true;
+            }
+            ++at;
+        }
+        return false;
+    }
+
+    // Whitespace and comments between elements.
+    bool skipMisc() noexcept
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (! startsWith ("<!--"))
+                return true;
+            at += 4;
+            if (! skipPast ("-->"))
+                return false;
+        }
+    }
+
+    bool readName (std::string_view& name) noexcept
+    {
+        const auto start = at;
+        while (! atEnd() && isNameCharacter (peek()))
+            ++at;
+        name = std::string_view (text + start, at - start);
+        return ! name.empty();
+    }
+
+    // Attributes up to ">" or "/>"; sets `empty` for the latter.
+    bool readAttributes (bool& empty) noexcept
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("/>"))
+            {
+                at += 2;
+                empty = true;
+                return true;
+            }
+            if (peek() == '>')
+            {
+                ++at;
+                empty = false;
+                return true;
+            }
+
+            std::string_view name;
+            if (! readName (name))
+                return false;
+            skipSpace();
+            if (peek() != '=')
+                return false;
+            ++at;
+            skipSpace();
+            const char quote = peek();
+            if (quote != '"' && quote != '\'')
+                return false;
+            ++at;
+            while (! atEnd() && peek() != quote)
+            {
+                if (peek() == '<')
+                    return false;
+                ++at;
+            }
+            if (atEnd())
+                return false;
+            ++at;
+        }
+    }
+};
+} // namespace
+
+bool isPlainXml (const char* text, std::size_t size, int maximumDepth) noexcept
+{
+    PlainXmlScanner scanner { text, size };
+    std::array<std::string_view, 64> open {};
+    const auto limit = static_cast<std::size_t> (juce::jlimit (1, static_cast<int> (open.size()), maximumDepth));
+    std::size_t depth = 0;
+    bool rootDone = false;
+
+    scanner.skipSpace();
+    if (scanner.startsWith ("<?xml") && ! scanner.skipPast ("?>"))
+        return false;
+
+    if (! scanner.skipMisc())
+        return false;
+
+    while (! scanner.atEnd())
+    {
+        if (depth == 0)
+        {
+            if (rootDone || scanner.peek() != '<')
+                return false;
+        }
+        else if (scanner.peek() != '<')
+        {
+            ++scanner.at; // text
+            continue;
+        }
+
+        if (scanner.startsWith ("<!--"))
+        {
+            scanner.at += 4;
+            if (! scanner.skipPast ("-->"))
+                return false;
+            continue;
+        }
+
+        if (scanner.startsWith ("</"))
+        {
+            scanner.at += 2;
+            std::string_view name;
+            if (depth == 0 || ! scanner.readName (name) || name != open[depth - 1])
+                return false;
+            scanner.skipSpace();
+            if (scanner.peek() != '>')
+                return false;
+            ++scanner.at;
+            if (--depth == 0)
+            {
+                rootDone = true;
+                if (! scanner.skipMisc())
+                    return false;
+            }
+            continue;
+        }
+
+        ++scanner.at; // '<'
+        std::string_view name;
+        bool empty = false;
+        if (! scanner.readName (name) || ! scanner.readAttributes (empty))
+            return false;
+
+        if (empty)
+        {
+            if (depth == 0)
+            {
+                rootDone = true;
+                if (! scanner.skipMisc())
+                    return false;
+            }
+            continue;
+        }
+
+        if (depth >= limit)
+            return false;
+        open[depth++] = name;
+    }
+
+    return rootDone && depth == 0;
+}
+
 std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size)
 {
     if (data == nullptr)
@@ -197,12 +398,10 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size
     if (size == 0 || size > static_cast<std::size_t> (std::numeric_limits<int>::max()) || ! isWellFormedUtf8 (bytes, size))
         return nullptr;
 
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size));
-
-    if (! text.trimStart().startsWithChar ('<'))
+    if (! isPlainXml (reinterpret_cast<const char*> (bytes), size))
         return nullptr;
 
-    return juce::parseXML (text);
+    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size)));
 }
 
 std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int sizeInBytes)

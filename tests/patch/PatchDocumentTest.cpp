@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -341,6 +342,60 @@ TEST (PatchDocument, OnlyWellFormedUtf8ReachesTheParser)
 
     for (const auto& c : cases)
         EXPECT_EQ (patch::isWellFormedUtf8 (c.bytes.data(), c.bytes.size()), c.wellFormed) << static_cast<int> (c.bytes[0]);
+}
+
+struct XmlCase
+{
+    const char* text;
+    bool plain;
+};
+
+TEST (PatchDocument, OnlyPlainXmlReachesTheParser)
+{
+    const XmlCase cases[] = {
+        { "<a/>", true },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note --><a x=\"1\" y='2'><b>text &amp; more</b><c/></a>\n", true },
+        { "<a><b></a></b>", false },
+        { "<a><b>", false },
+        { "<a/><b/>", false },
+        { "text<a/>", false },
+        { "<a/>text", false },
+        { "<!DOCTYPE a><a/>", false },
+        { "<a><![CDATA[x]]></a>", false },
+        { "<a x=1/>", false },
+        { "<a x=\"<\"/>", false },
+        { "<a><!-- open", false },
+        { "<a><?pi x?></a>", false },
+        { "", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (patch::isPlainXml (c.text, std::strlen (c.text)), c.plain) << c.text;
+
+    std::string deep;
+    for (int depth = 0; depth < 17; ++depth)
+        deep += "<e>";
+    for (int depth = 0; depth < 17; ++depth)
+        deep += "</e>";
+    EXPECT_FALSE (patch::isPlainXml (deep.data(), deep.size()));
+    EXPECT_TRUE (patch::isPlainXml (deep.data() + 3, deep.size() - 7)); // 16 deep
+
+    for (const char* name : { "fresh-preset-file.xml", "whole-state.xml", "hostile-whole-state.xml" })
+    {
+        const auto text = fixture (name);
+        EXPECT_TRUE (patch::isPlainXml (text.toRawUTF8(), text.getNumBytesAsUTF8())) << name;
+    }
+}
+
+// Found by fuzzing: JUCE's parser spent minutes on this malformed 2.6 kB document.
+TEST (PatchDocument, MalformedDocumentIsRefusedAtOnce)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (OSK_FIXTURES_DIR).getChildFile ("slow-nested-document.bin").loadFileAsData (bytes));
+    EXPECT_EQ (patch::parseDocumentText (bytes.getData(), bytes.getSize()), nullptr);
+
+    ProgramBank bank;
+    EXPECT_EQ (bank.loadPatch (patch::parseDocumentText (bytes.getData(), bytes.getSize()), true), ProgramBank::notAPatch);
 }
 
 // Found by fuzzing: JUCE's parser read past the end of this header's invalid UTF-8.
