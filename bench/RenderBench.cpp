@@ -50,9 +50,13 @@ const juce::File& tenMinuteFile (int copy)
     return files[copy];
 }
 
+// The same ten minutes through the processor with no file work: blocks copied from a short
+// programme that stays in the cache.
 void processInMemory (benchmark::State& state)
 {
-    auto audio = programme (600.0);
+    const auto source = programme (1.0);
+    const auto totalFrames = static_cast<int> (rate * 600.0);
+    juce::AudioBuffer<float> audio (2, blockSize);
     const auto options = everySectionOn();
 
     for (auto _ : state)
@@ -64,9 +68,15 @@ void processInMemory (benchmark::State& state)
         processor.prepareToPlay (rate, blockSize);
         juce::MidiBuffer midi;
 
-        for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+        for (int start = 0; start < totalFrames; start += blockSize)
         {
-            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, std::min (blockSize, audio.getNumSamples() - start));
+            const auto count = std::min (blockSize, totalFrames - start);
+            const auto from = start % (source.getNumSamples() - blockSize);
+
+            for (int channel = 0; channel < 2; ++channel)
+                audio.copyFrom (channel, 0, source, channel, from, count);
+
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, 0, count);
             processor.processBlock (block, midi);
         }
 
@@ -74,7 +84,7 @@ void processInMemory (benchmark::State& state)
     }
 }
 
-BENCHMARK (processInMemory)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+BENCHMARK (processInMemory)->Unit (benchmark::kMillisecond)->Iterations (1)->Repetitions (3)->UseRealTime();
 
 void renderOneFile (benchmark::State& state)
 {
@@ -88,7 +98,25 @@ void renderOneFile (benchmark::State& state)
     }
 }
 
-BENCHMARK (renderOneFile)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+BENCHMARK (renderOneFile)->Unit (benchmark::kMillisecond)->Iterations (1)->Repetitions (3)->UseRealTime();
+
+// The file work alone: the same render with the power switch off, so the processor returns at once.
+void renderFileWorkOnly (benchmark::State& state)
+{
+    const auto& input = tenMinuteFile (0);
+    const auto output = input.getSiblingFile ("rendered-a.wav");
+    auto options = everySectionOn();
+    std::string error;
+    options.settings.values.push_back (*parseSetting ("bypass=0", error));
+
+    for (auto _ : state)
+    {
+        std::atomic<juce::int64> done { 0 };
+        benchmark::DoNotOptimize (renderFile ({ input, output }, options, done).ok);
+    }
+}
+
+BENCHMARK (renderFileWorkOnly)->Unit (benchmark::kMillisecond)->Iterations (1)->Repetitions (3)->UseRealTime();
 
 void renderTwoFilesAtOnce (benchmark::State& state)
 {
@@ -102,5 +130,5 @@ void renderTwoFilesAtOnce (benchmark::State& state)
     }
 }
 
-BENCHMARK (renderTwoFilesAtOnce)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+BENCHMARK (renderTwoFilesAtOnce)->Unit (benchmark::kMillisecond)->Iterations (1)->Repetitions (3)->UseRealTime();
 } // namespace

@@ -138,25 +138,31 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, std
         return result;
     }
 
-    juce::AudioBuffer<float> buffer (channels, options.blockSize);
+    // Files are read and written in large chunks; the processor sees host-sized blocks within them.
+    constexpr int chunkFrames = 4096;
+    juce::AudioBuffer<float> chunk (channels, chunkFrames);
     juce::MidiBuffer midi;
     std::mt19937 random { 1 };
 
-    for (juce::int64 position = 0; position < reader->lengthInSamples; position += options.blockSize)
+    for (juce::int64 position = 0; position < reader->lengthInSamples; position += chunkFrames)
     {
-        const auto count = static_cast<int> (std::min<juce::int64> (options.blockSize, reader->lengthInSamples - position));
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, count);
+        const auto count = static_cast<int> (std::min<juce::int64> (chunkFrames, reader->lengthInSamples - position));
 
-        if (! reader->read (&block, 0, count, position, true, true))
+        if (! reader->read (&chunk, 0, count, position, true, true))
         {
             result.message = job.input.getFileName().toStdString() + ": read error";
             return result;
         }
 
-        processor.processBlock (block, midi);
-        result.clippedSamples += prepareForInteger (block, count, options.format, random);
+        for (int start = 0; start < count; start += options.blockSize)
+        {
+            juce::AudioBuffer<float> block (chunk.getArrayOfWritePointers(), channels, start, std::min (options.blockSize, count - start));
+            processor.processBlock (block, midi);
+        }
 
-        if (! writer->writeFromAudioSampleBuffer (block, 0, count))
+        result.clippedSamples += prepareForInteger (chunk, count, options.format, random);
+
+        if (! writer->writeFromAudioSampleBuffer (chunk, 0, count))
         {
             result.message = "cannot write " + job.output.getFullPathName().toStdString();
             return result;
