@@ -159,6 +159,32 @@ TEST_F (CliTest, PresetAndSetGiveTheSameOutput)
     EXPECT_TRUE (run.output.contains ("newer version")) << run.output;
 }
 
+// A host state saved by the processor renders like the same values given with --set.
+TEST_F (CliTest, SavedHostStateGivesTheSameOutput)
+{
+    ASSERT_TRUE (writeWav (file ("in.wav"), testSignal (2, 48000.0, 1.0), 48000.0, SampleFormat::float32));
+
+    OSK_QX3AudioProcessor source;
+    Settings values;
+    values.values = { { meqHighPeakIndex, 0.8f }, { saturationOnIndex, 1.0f }, { outputVolIndex, 0.4f } };
+    std::string error, warning;
+    ASSERT_TRUE (applySettings (source, values, error, warning));
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    ASSERT_TRUE (file ("session.state").replaceWithData (state.getData(), state.getSize()));
+
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "a.wav", "--state", "session.state", "--quiet" }, folder).status, 0);
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "b.wav", "--set", "meqHighPeak=0.8", "--set", "saturationOn=1",
+                             "--set", "outputVol=0.4", "--quiet" }, folder).status, 0);
+    EXPECT_TRUE (identical (readWav (file ("a.wav")), readWav (file ("b.wav"))));
+
+    ASSERT_TRUE (file ("broken.state").replaceWithText ("not a state"));
+    const auto run = runProgram ({ "render", "in.wav", "-o", "c.wav", "--state", "broken.state" }, folder);
+    EXPECT_EQ (run.status, 2);
+    EXPECT_TRUE (run.output.contains ("not an OSK-QX3 state")) << run.output;
+    EXPECT_FALSE (file ("c.wav").exists());
+}
+
 struct Refusal
 {
     juce::StringArray arguments;
