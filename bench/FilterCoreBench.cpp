@@ -222,6 +222,7 @@ BENCHMARK (interpolatorCall);
 // second of silence after one second of loud noise and `silence` seconds more. Every section on,
 // stereo, 44100 Hz. Filters without the 1e-20 step (interpolator, high-pass) decay into subnormals.
 #include "dsp/TarvikPtc.h"
+#include "support/PreparedChain.h"
 
 #include <random>
 #include <xmmintrin.h>
@@ -237,20 +238,10 @@ void chainSilenceAfterLoudInput (benchmark::State& state)
 
     constexpr int block = 512;
     constexpr int blocksPerSecond = 44100 / block;
-    auto chain = std::make_unique<osk::TarvikPtc>();
-    chain->setSampleRate (44100.0f);
-    chain->reset();
-
-    for (int index = 0; index < osk::TarvikPtc::numChainParameters; ++index)
-        chain->setParameter (index, index == 0 || index == 7 || index == 16 ? 1.0f : 0.5f);
-
-    chain->meqLow.updateCoefficients();
-    chain->meqMid.updateCoefficients();
-    chain->meqHigh.updateCoefficients();
-    chain->eqp.updateCoefficients();
-    chain->updateSaturationSection();
-    chain->updateMidrangeSection();
-    chain->updateProgramSection();
+    osk::test::ChainValues values;
+    values.fill (0.5f);
+    values[0] = values[7] = values[16] = 1.0f; // every section on
+    auto chain = osk::test::preparedChain (44100.0f, values);
 
     std::mt19937 random { 3 };
     std::uniform_real_distribution<float> noise { -1.0f, 1.0f };

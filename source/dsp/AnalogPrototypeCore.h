@@ -82,9 +82,7 @@ public:
 
     void processStereoSample (double* left, double* right) override
     {
-        const auto output = process (Lanes::of (*left, *right));
-        *left = output.left();
-        *right = output.right();
+        inPlace (left, right, [this] (Lanes frame) { return process (frame); });
     }
 
     void processMonoSample (double* sample) override

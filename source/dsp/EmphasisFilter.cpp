@@ -75,33 +75,24 @@ void EmphasisFilter::updateCoefficients()
                                widened (s.b1 / s.b0), widened (s.b2 / s.b0) };
 }
 
+// One-sample runs of the block operations.
 void EmphasisFilter::processStereoSample (double* left, double* right)
 {
-    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
-    emphasis (frame);
-    *left = frame[0].left();
-    *right = frame[0].right();
+    inPlace (left, right, [this] (Lanes frame) { return runOne (frame, emphasisHistory, emphasisCoefficients); });
 }
 
 void EmphasisFilter::processMonoSample (double* sample)
 {
-    std::array<double, 1> frame { *sample };
-    emphasis (frame);
-    *sample = frame[0];
+    *sample = runOne (*sample, emphasisHistory, emphasisCoefficients);
 }
 
 void EmphasisFilter::deEmphasisStereo (double* left, double* right) noexcept
 {
-    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
-    deEmphasis (frame);
-    *left = frame[0].left();
-    *right = frame[0].right();
+    inPlace (left, right, [this] (Lanes frame) { return runOne (frame, deEmphasisHistory, deEmphasisCoefficients); });
 }
 
 void EmphasisFilter::deEmphasisMono (double* sample) noexcept
 {
-    std::array<double, 1> frame { *sample };
-    deEmphasis (frame);
-    *sample = frame[0];
+    *sample = runOne (*sample, deEmphasisHistory, deEmphasisCoefficients);
 }
 } // namespace osk

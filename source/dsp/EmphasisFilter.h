@@ -52,6 +52,14 @@ public:
     void deEmphasis (std::array<Value, Length>& samples) noexcept { run (samples, deEmphasisHistory, deEmphasisCoefficients); }
 
 private:
+    template <typename Value>
+    static Value runOne (Value sample, History& history, const Coefficients& c) noexcept
+    {
+        std::array<Value, 1> frame { sample };
+        run (frame, history, c);
+        return frame[0];
+    }
+
     // Direct form I with the 1e-20 step; the history stays in registers for the whole run.
     template <typename Value, std::size_t Length>
     static void run (std::array<Value, Length>& samples, History& history, const Coefficients& c) noexcept

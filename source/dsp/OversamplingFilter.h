@@ -41,9 +41,7 @@ public:
 
     void tickStereo (double* left, double* right) noexcept
     {
-        const auto output = tick (Lanes::of (*left, *right));
-        *left = output.left();
-        *right = output.right();
+        inPlace (left, right, [this] (Lanes frame) { return tick (frame); });
     }
 
     // Uses the first channel's history.
@@ -77,14 +75,6 @@ public:
     {
         Value previous = newestOutput<Value>();
         runStuffedPhases (input, subSamples, previous, std::make_index_sequence<Factor> {});
-    }
-
-    template <std::size_t Phase, std::size_t Factor, typename Value>
-    Value tickStuffed (Value input) noexcept
-    {
-        const Value previous = newestOutput<Value>();
-        push (Phase == 0 ? input : Value {});
-        return finishTick (stuffedNumeratorSum<Phase, Factor, Value>(), previous);
     }
 
     // x[n-k] and y[n-k] of channel 0 or 1, k = 0..N (for inspection).

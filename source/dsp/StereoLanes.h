@@ -73,6 +73,16 @@ inline double load (const ChannelPair& pair, double) noexcept { return pair.left
 inline Lanes load (const ChannelPair& pair, Lanes) noexcept { return load (pair); }
 inline void store (ChannelPair& pair, double value) noexcept { pair.left = value; }
 
+// The per-sample stereo operations of the module interface: a left/right pair of doubles in place,
+// run as one two-lane value.
+template <typename Operation>
+void inPlace (double* left, double* right, Operation&& operation) noexcept
+{
+    const Lanes output = operation (Lanes::of (*left, *right));
+    *left = output.left();
+    *right = output.right();
+}
+
 template <typename Value>
 Value loadAs (const ChannelPair& pair) noexcept
 {

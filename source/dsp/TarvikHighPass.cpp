@@ -33,10 +33,11 @@ void TarvikHighPass::setCutoff (float hz) noexcept
 
 void TarvikHighPass::processStereoSample (double* left, double* right)
 {
-    std::array<Lanes, 1> frame { Lanes::of (*left, *right) };
-    process (frame);
-    *left = frame[0].left();
-    *right = frame[0].right();
+    inPlace (left, right, [this] (Lanes sample) {
+        std::array<Lanes, 1> frame { sample };
+        process (frame);
+        return frame[0];
+    });
 }
 
 void TarvikHighPass::processMonoSample (double* sample)

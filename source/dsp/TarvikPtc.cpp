@@ -206,21 +206,32 @@ void TarvikPtc::setParameter (int index, float value)
         return;
     }
 
-    // Controls in the chain's parameter order; the low band alone takes amounts down to -1.
-    float* const controls[numChainParameters] = {
-        nullptr,
-        &meqLow.frequencyControl, &meqLow.amountControl,
-        &meqMid.frequencyControl, &meqMid.amountControl,
-        &meqHigh.frequencyControl, &meqHigh.amountControl,
-        nullptr,
-        &eqp.lowFrequencyControl, &eqp.lowBoostControl, &eqp.lowAttenControl,
-        &eqp.highBoostFrequencyControl, &eqp.highBoostControl, &eqp.bandwidthControl,
-        &eqp.highAttenFrequencyControl, &eqp.highAttenControl,
-        nullptr,
-    };
-
+    // The low band alone takes amounts down to -1.
     const float lowest = index == 2 ? -1.0f : 0.0f;
-    *controls[index] = std::clamp (value, lowest, 1.0f);
+    *controlFor (index) = std::clamp (value, lowest, 1.0f);
+}
+
+// The control a parameter entry mirrors into, in the chain's parameter order (switches excluded).
+float* TarvikPtc::controlFor (int index) noexcept
+{
+    switch (index)
+    {
+        case 1: return &meqLow.frequencyControl;
+        case 2: return &meqLow.amountControl;
+        case 3: return &meqMid.frequencyControl;
+        case 4: return &meqMid.amountControl;
+        case 5: return &meqHigh.frequencyControl;
+        case 6: return &meqHigh.amountControl;
+        case 8: return &eqp.lowFrequencyControl;
+        case 9: return &eqp.lowBoostControl;
+        case 10: return &eqp.lowAttenControl;
+        case 11: return &eqp.highBoostFrequencyControl;
+        case 12: return &eqp.highBoostControl;
+        case 13: return &eqp.bandwidthControl;
+        case 14: return &eqp.highAttenFrequencyControl;
+        case 15: return &eqp.highAttenControl;
+        default: return nullptr;
+    }
 }
 
 void TarvikPtc::updateMidrangeSection()

@@ -90,6 +90,7 @@ private:
     template <typename Value>
     static Value sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept;
 
+    float* controlFor (int index) noexcept;
     void setDcCutoff() noexcept;
     void setEmphasisShelves();
 };

@@ -1,6 +1,7 @@
 // The processing chain: rate plans, parameter mirroring, section fades and their end-of-block rule,
 // switch-on restarts, mono and stereo agreement, silence, and the saturation stage's small-signal gain.
 #include "FilterResponse.h"
+#include "support/PreparedChain.h"
 
 #include "dsp/HalfBandInterpolator.h"
 #include "dsp/TarvikPtc.h"
@@ -16,31 +17,12 @@ namespace osk
 {
 namespace
 {
-using ChainValues = std::array<float, TarvikPtc::numChainParameters>;
+using test::ChainValues;
+using test::preparedChain;
 
 // Every section on, moderate settings.
 constexpr ChainValues allOn { 1.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 1.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 1.0f };
 constexpr ChainValues allOff { 0.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 0.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 0.0f };
-
-// The owner's calling order: rate, reset, all values with the section updates, then the switches.
-std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values)
-{
-    auto chain = std::make_unique<TarvikPtc>();
-    chain->setSampleRate (rate);
-    chain->reset();
-
-    for (int index = 0; index < TarvikPtc::numChainParameters; ++index)
-        chain->setParameter (index, values[static_cast<std::size_t> (index)]);
-
-    chain->meqLow.updateCoefficients();
-    chain->meqMid.updateCoefficients();
-    chain->meqHigh.updateCoefficients();
-    chain->eqp.updateCoefficients();
-    chain->updateSaturationSection();
-    chain->updateMidrangeSection();
-    chain->updateProgramSection();
-    return chain;
-}
 
 std::vector<float> noise (std::size_t length, float amplitude, unsigned seed)
 {

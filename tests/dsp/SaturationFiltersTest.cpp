@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -268,12 +269,16 @@ TEST (OversamplingFilter, StuffedTicksEqualFullTicks)
     {
         const double sample = noise (random);
 
-        ASSERT_EQ ((stuffed4.tickStuffed<0, 4> (sample)), full4.tick (sample)) << n;
-        ASSERT_EQ ((stuffed4.tickStuffed<1, 4> (sample)), full4.tick (0.0)) << n;
-        ASSERT_EQ ((stuffed4.tickStuffed<2, 4> (sample)), full4.tick (0.0)) << n;
-        ASSERT_EQ ((stuffed4.tickStuffed<3, 4> (sample)), full4.tick (0.0)) << n;
-        ASSERT_EQ ((stuffed2.tickStuffed<0, 2> (sample)), full2.tick (sample)) << n;
-        ASSERT_EQ ((stuffed2.tickStuffed<1, 2> (sample)), full2.tick (0.0)) << n;
+        std::array<double, 4> four {};
+        std::array<double, 2> two {};
+        stuffed4.runStuffed (sample, four);
+        stuffed2.runStuffed (sample, two);
+        ASSERT_EQ (four[0], full4.tick (sample)) << n;
+        ASSERT_EQ (four[1], full4.tick (0.0)) << n;
+        ASSERT_EQ (four[2], full4.tick (0.0)) << n;
+        ASSERT_EQ (four[3], full4.tick (0.0)) << n;
+        ASSERT_EQ (two[0], full2.tick (sample)) << n;
+        ASSERT_EQ (two[1], full2.tick (0.0)) << n;
     }
 }
 
