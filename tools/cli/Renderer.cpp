@@ -122,7 +122,10 @@ RenderResult renderFile (const RenderJob& job, const RenderOptions& options, std
     processor.setPlayConfigDetails (channels, channels, rate, options.blockSize);
     processor.prepareToPlay (rate, options.blockSize);
 
-    if (! job.output.getParentDirectory().createDirectory().wasOk())
+    // Another worker may be creating the same folder at this moment: what counts is that it exists.
+    const auto folder = job.output.getParentDirectory();
+
+    if (! folder.createDirectory().wasOk() && ! folder.isDirectory())
     {
         result.message = "cannot create the folder of " + job.output.getFullPathName().toStdString();
         return result;
