@@ -135,6 +135,7 @@ BENCHMARK (updateProgramSection);
 #include "dsp/EmphasisFilter.h"
 #include "dsp/HalfBandInterpolator.h"
 #include "dsp/OversamplingFilter.h"
+#include "dsp/OversamplingModes.h"
 #include "dsp/TarvikHighPass.h"
 #include "dsp/ValveCurve.h"
 
@@ -160,6 +161,47 @@ void oversamplingTick (benchmark::State& state)
 
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter4x);
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter2x);
+
+// 4x interpolation and decimation of one stereo frame, as the chain runs them: the direct form
+// (arg 0) against the modes in the portable (1) and the widest (2) kernels.
+void oversamplingFrame (benchmark::State& state)
+{
+    const auto left = testSignal();
+    const auto right = testSignal();
+    osk::OversamplingFilter4x directUp, directDown;
+    const auto choice = state.range (0) == 2 ? osk::modes::Kernels::widest : osk::modes::Kernels::portable;
+    osk::OversamplingInterpolator<15, 4> up (osk::modes4x(), choice);
+    osk::OversamplingDecimator<15, 4> down (osk::modes4x(), choice);
+    double sum = 0.0;
+
+    for (auto _ : state)
+    {
+        for (std::size_t n = 0; n < left.size(); ++n)
+        {
+            std::array<osk::Lanes, 4> s;
+            const auto input = osk::Lanes::of (4.0 * left[n], 4.0 * right[n]);
+
+            if (state.range (0) == 0)
+            {
+                directUp.runStuffed (input, s);
+                directDown.run (s);
+                sum += s[0].left();
+            }
+            else
+            {
+                up.run (input, s);
+                sum += down.run (s).left();
+            }
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    state.SetLabel (state.range (0) == 0 ? "direct form" : osk::modes::kernels (choice).name);
+    reportPerSample (state);
+}
+
+BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1)->Arg (2);
 
 void emphasisTick (benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Fixed elliptic low-pass filters of the saturation stage's oversampling, in double-precision
 // direct form for two channels. The numerator is symmetric, b(N-k) = b(k): the two inputs that share
-// a coefficient are added before the multiply, so only b0..b7 are kept.
+// a coefficient are added before the multiply, so only b0..b7 are kept. These are the tables and
+// their plain per-sample form; the chain runs the same responses as modes (OversamplingModes.h).
 #pragma once
 
 #include "AntiDenormal.h"

@@ -386,11 +386,11 @@ Value TarvikPtc::programWet (Value dry) noexcept
 // is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
 // in turn before the next one (the same result as sub-sample by sub-sample), so the processor can
 // overlap the filters' recursions.
-template <typename Value, std::size_t Factor, typename Filter>
-Value TarvikPtc::saturate (Value dry, Filter& up, Filter& down) noexcept
+template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
+Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcept
 {
     std::array<Value, Factor> s;
-    up.runStuffed (static_cast<double> (Factor) * dry, s);
+    up.run (static_cast<double> (Factor) * dry, s);
     lowEmphasis.emphasis (s);
     highEmphasis.emphasis (s);
 
@@ -400,8 +400,7 @@ Value TarvikPtc::saturate (Value dry, Filter& up, Filter& down) noexcept
     lowEmphasis.deEmphasis (s);
     highEmphasis.deEmphasis (s);
     highPass.process (s);
-    down.run (s);
-    return s[0];
+    return down.run (s);
 }
 
 template <typename Value>

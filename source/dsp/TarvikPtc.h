@@ -7,7 +7,7 @@
 #include "EmphasisFilter.h"
 #include "FxBase.h"
 #include "HalfBandInterpolator.h"
-#include "OversamplingFilter.h"
+#include "OversamplingModes.h"
 #include "PultecEqp1a.h"
 #include "PultecMeq5High.h"
 #include "PultecMeq5Low.h"
@@ -63,8 +63,10 @@ public:
     EmphasisFilter highEmphasis;
     SectionFade saturationFade;
     bool oversampled = true;
-    OversamplingFilter4x up4x, down4x;
-    OversamplingFilter2x up2x, down2x;
+    OversamplingInterpolator<15, 4> up4x { modes4x() };
+    OversamplingDecimator<15, 4> down4x { modes4x() };
+    OversamplingInterpolator<14, 2> up2x { modes2x() };
+    OversamplingDecimator<14, 2> down2x { modes2x() };
     HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
 
 private:
@@ -84,8 +86,8 @@ private:
     template <typename Value>
     Value programWet (Value dry) noexcept;
 
-    template <typename Value, std::size_t Factor, typename Filter>
-    Value saturate (Value dry, Filter& up, Filter& down) noexcept;
+    template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
+    Value saturate (Value dry, Interpolator& up, Decimator& down) noexcept;
 
     template <typename Value>
     static Value sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept;

@@ -18,24 +18,25 @@ namespace
 using Signal = std::vector<double>;
 
 // Direct-form filter over a whole buffer; a[0] is 1.
+// In long double: the order-15 direct form run in double is itself off by up to about 5e-7.
 Signal filtered (const Signal& x, const std::vector<double>& b, const std::vector<double>& a)
 {
-    Signal y (x.size());
+    std::vector<long double> y (x.size());
 
     for (std::size_t n = 0; n < x.size(); ++n)
     {
-        double sum = 0.0;
+        long double sum = 0.0L;
 
         for (std::size_t k = 0; k < b.size() && k <= n; ++k)
-            sum += b[k] * x[n - k];
+            sum += static_cast<long double> (b[k]) * x[n - k];
 
         for (std::size_t k = 1; k < a.size() && k <= n; ++k)
-            sum -= a[k] * y[n - k];
+            sum -= static_cast<long double> (a[k]) * y[n - k];
 
         y[n] = sum;
     }
 
-    return y;
+    return { y.begin(), y.end() };
 }
 
 Signal scaled (Signal x, double factor)
@@ -174,7 +175,7 @@ Signal referenceChain (const std::vector<float>& input, double rate, const Tarvi
         x = everyNth (x, 2);
 
     if (isSwitchOn (values[saturationOnIndex]))
-        x = oversampled ? saturationStage (x, 4, chain, chain.up4x, rate) : saturationStage (x, 2, chain, chain.up2x, rate);
+        x = oversampled ? saturationStage (x, 4, chain, OversamplingFilter4x {}, rate) : saturationStage (x, 2, chain, OversamplingFilter2x {}, rate);
 
     return x;
 }

@@ -5,12 +5,14 @@
 #include "dsp/EmphasisFilter.h"
 #include "dsp/HalfBandInterpolator.h"
 #include "dsp/OversamplingFilter.h"
+#include "dsp/OversamplingModes.h"
 #include "dsp/TarvikHighPass.h"
 #include "dsp/ValveCurve.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iostream>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -279,6 +281,147 @@ TEST (OversamplingFilter, StuffedTicksEqualFullTicks)
         ASSERT_EQ (four[3], full4.tick (0.0)) << n;
         ASSERT_EQ (two[0], full2.tick (sample)) << n;
         ASSERT_EQ (two[1], full2.tick (0.0)) << n;
+    }
+}
+
+// The direct form of the tables in long double, one sample at a time: the reference for the modes.
+template <int Order>
+std::vector<long double> directFormOutput (const OversamplingFilter<Order>& filter, const std::vector<long double>& x)
+{
+    const auto b = fullNumerator (filter);
+    const auto a = fullDenominator (filter);
+    std::vector<long double> y (x.size());
+
+    for (std::size_t n = 0; n < x.size(); ++n)
+    {
+        long double sum = 0.0L;
+
+        for (std::size_t k = 0; k <= Order && k <= n; ++k)
+            sum += b[k] * x[n - k] - (k > 0 ? a[k] * y[n - k] : 0.0L);
+
+        y[n] = sum;
+    }
+
+    return y;
+}
+
+// The chain's mode realisation, in every build of its kernels, against the direct form of the tables:
+// interpolation sees the zero-stuffed input, decimation keeps every Factor-th output.
+template <int Order, std::size_t Factor, typename Table>
+void expectModesMatchDirectForm (const FilterModes<Order>& modes, const Table& table)
+{
+    std::mt19937 random { 43 };
+    std::uniform_real_distribution<double> noise { -1.0, 1.0 };
+    std::vector<double> frames (3000), subSamples (frames.size() * Factor);
+
+    for (auto& x : frames)
+        x = noise (random);
+
+    for (auto& x : subSamples)
+        x = noise (random);
+
+    std::vector<long double> stuffed (subSamples.size(), 0.0L);
+
+    for (std::size_t n = 0; n < frames.size(); ++n)
+        stuffed[n * Factor] = Factor * frames[n];
+
+    const auto interpolated = directFormOutput (table, stuffed);
+    const auto filtered = directFormOutput (table, { subSamples.begin(), subSamples.end() });
+
+    // What the direct form itself, run in double, is off by.
+    Table doubleDirectForm;
+    double directFormError = 0.0;
+
+    for (std::size_t n = 0; n < stuffed.size(); ++n)
+        directFormError = std::max (directFormError, std::abs (doubleDirectForm.tick (static_cast<double> (stuffed[n])) - static_cast<double> (interpolated[n])));
+
+    for (const auto choice : { modes::Kernels::portable, modes::Kernels::avx2, modes::Kernels::avx512 })
+    {
+        if (! modes::supported (choice))
+            continue;
+
+        OversamplingInterpolator<Order, Factor> up (modes, choice);
+        OversamplingDecimator<Order, Factor> down (modes, choice);
+        double worstUp = 0.0, worstDown = 0.0;
+
+        for (std::size_t n = 0; n < frames.size(); ++n)
+        {
+            std::array<double, Factor> out, in;
+            up.run (static_cast<double> (Factor) * frames[n], out);
+
+            for (std::size_t k = 0; k < Factor; ++k)
+            {
+                worstUp = std::max (worstUp, std::abs (out[k] - static_cast<double> (interpolated[n * Factor + k])));
+                in[k] = subSamples[n * Factor + k];
+            }
+
+            worstDown = std::max (worstDown, std::abs (down.run (in) - static_cast<double> (filtered[n * Factor])));
+        }
+
+        EXPECT_LT (worstUp, 1e-8) << modes::kernels (choice).name;
+        EXPECT_LT (worstDown, 1e-8) << modes::kernels (choice).name;
+        EXPECT_LT (worstUp, directFormError) << modes::kernels (choice).name;
+        std::cout << modes::kernels (choice).name << ": modes off by " << worstUp << " and " << worstDown
+                  << ", the direct form in double by " << directFormError << '\n';
+    }
+}
+
+TEST (OversamplingModes, FourTimesMatchesTheDirectFormOfTheTable)
+{
+    expectModesMatchDirectForm<15, 4> (modes4x(), OversamplingFilter4x {});
+}
+
+TEST (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
+{
+    expectModesMatchDirectForm<14, 2> (modes2x(), OversamplingFilter2x {});
+}
+
+TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
+{
+    const auto a = fullDenominator (OversamplingFilter4x {});
+    const auto& modes = modes4x();
+    EXPECT_EQ (modes.poleIm.back(), 0.0); // the one real pole of the odd order
+
+    for (std::size_t m = 0; m < modes.count; ++m)
+    {
+        const Complex p (modes.poleRe[m], modes.poleIm[m]);
+        EXPECT_LT (std::abs (p), 0.9925) << m;
+
+        Complex value = 0.0L;
+
+        for (const auto coefficient : a)
+            value = value * p + coefficient;
+
+        EXPECT_LT (std::abs (value), 1e-12) << m;
+    }
+}
+
+// Stereo runs each channel through the same kernel as mono; mono leaves channel 1 alone.
+TEST (OversamplingModes, MonoEqualsTheLeftOfStereoAndLeavesChannelOneAlone)
+{
+    OversamplingInterpolator<15, 4> monoUp (modes4x()), stereoUp (modes4x());
+    OversamplingDecimator<15, 4> monoDown (modes4x()), stereoDown (modes4x());
+    std::mt19937 random { 47 };
+    std::uniform_real_distribution<double> noise { -1.0, 1.0 };
+
+    for (int n = 0; n < 500; ++n)
+    {
+        const double x = noise (random);
+        std::array<double, 4> mono;
+        std::array<Lanes, 4> stereo;
+        monoUp.run (x, mono);
+        stereoUp.run (Lanes::of (x, -x), stereo);
+
+        for (std::size_t k = 0; k < 4; ++k)
+            ASSERT_EQ (mono[k], stereo[k].left()) << n;
+
+        ASSERT_EQ (monoDown.run (mono), stereoDown.run (stereo).left()) << n;
+    }
+
+    for (std::size_t m = 0; m < FilterModes<15>::count; ++m)
+    {
+        EXPECT_EQ (monoUp.stateRe (1, m), 0.0);
+        EXPECT_EQ (monoDown.stateIm (1, m), 0.0);
     }
 }
 
