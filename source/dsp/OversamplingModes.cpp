@@ -28,7 +28,7 @@ Coefficients numeratorInZ (const OversamplingFilter<Order>& filter)
     Coefficients b (Order + 1);
 
     for (std::size_t k = 0; k <= Order; ++k)
-        b[k] = filter.numerator[std::min (k, Order - k)];
+        b[k] = static_cast<long double> (filter.numerator[std::min (k, Order - k)]);
 
     return b;
 }
@@ -133,7 +133,7 @@ namespace
 // p^k of a mode, in extended precision.
 std::complex<long double> powerOf (double re, double im, std::size_t k)
 {
-    const std::complex<long double> p (re, im);
+    const std::complex<long double> p (static_cast<long double> (re), static_cast<long double> (im));
     std::complex<long double> power = 1.0L;
 
     for (std::size_t n = 0; n < k; ++n)
@@ -356,7 +356,7 @@ InterpolatorTables interpolatorTables (const FilterModes<Order>& modes, std::siz
     for (std::size_t m = 0; m < modes.count; ++m)
     {
         const auto re = modes.poleRe[m], im = modes.poleIm[m];
-        const std::complex<long double> weight (modes.weightRe[m], modes.weightIm[m]);
+        const std::complex<long double> weight (static_cast<long double> (modes.weightRe[m]), static_cast<long double> (modes.weightIm[m]));
         set (t.pole, m, powerOf (re, im, 1));
         set (t.lastStep, m, powerOf (re, im, factor - 1));
 
@@ -376,7 +376,7 @@ DecimatorTables decimatorTables (const FilterModes<Order>& modes, std::size_t fa
 
     for (std::size_t m = 0; m < modes.count; ++m)
     {
-        set (t.weight, m, { modes.weightRe[m], modes.weightIm[m] });
+        set (t.weight, m, { static_cast<long double> (modes.weightRe[m]), static_cast<long double> (modes.weightIm[m]) });
 
         for (std::size_t k = 0; k <= factor; ++k)
             set (t.power[k], m, powerOf (modes.poleRe[m], modes.poleIm[m], k));

@@ -28,7 +28,7 @@ Signal filtered (const Signal& x, const std::vector<double>& b, const std::vecto
         long double sum = 0.0L;
 
         for (std::size_t k = 0; k < b.size() && k <= n; ++k)
-            sum += static_cast<long double> (b[k]) * x[n - k];
+            sum += static_cast<long double> (b[k]) * static_cast<long double> (x[n - k]);
 
         for (std::size_t k = 1; k < a.size() && k <= n; ++k)
             sum -= static_cast<long double> (a[k]) * y[n - k];

@@ -323,7 +323,7 @@ void expectModesMatchDirectForm (const FilterModes<Order>& modes, const Table& t
     std::vector<long double> stuffed (subSamples.size(), 0.0L);
 
     for (std::size_t n = 0; n < frames.size(); ++n)
-        stuffed[n * Factor] = Factor * frames[n];
+        stuffed[n * Factor] = static_cast<long double> (Factor * frames[n]);
 
     const auto interpolated = directFormOutput (table, stuffed);
     const auto filtered = directFormOutput (table, { subSamples.begin(), subSamples.end() });
@@ -384,7 +384,7 @@ TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
 
     for (std::size_t m = 0; m < modes.count; ++m)
     {
-        const Complex p (modes.poleRe[m], modes.poleIm[m]);
+        const Complex p (static_cast<long double> (modes.poleRe[m]), static_cast<long double> (modes.poleIm[m]));
         EXPECT_LT (std::abs (p), 0.9925) << m;
 
         Complex value = 0.0L;
