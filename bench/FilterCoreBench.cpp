@@ -163,15 +163,23 @@ BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter4x);
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter2x);
 
 // 4x interpolation and decimation of one stereo frame, as the chain runs them: the direct form
-// (arg 0) against the modes in the portable (1) and the widest (2) kernels.
+// (arg 0) against the modes (arg 1).
 void oversamplingFrame (benchmark::State& state)
 {
     const auto left = testSignal();
     const auto right = testSignal();
-    osk::OversamplingFilter4x directUp, directDown;
-    const auto choice = state.range (0) == 2 ? osk::modes::Kernels::widest : osk::modes::Kernels::portable;
-    osk::OversamplingInterpolator<15, 4> up (osk::modes4x(), choice);
-    osk::OversamplingDecimator<15, 4> down (osk::modes4x(), choice);
+    osk::OversamplingInterpolator<15, 4> up;
+    osk::OversamplingDecimator<15, 4> down;
+    const auto realisation = state.range (0) == 0 ? osk::Realisation::directForm : osk::Realisation::modes;
+    up.select (realisation);
+    down.select (realisation);
+
+    if (realisation == osk::Realisation::modes && ! up.runsModes())
+    {
+        state.SkipWithError ("this processor has no AVX-512");
+        return;
+    }
+
     double sum = 0.0;
 
     for (auto _ : state)
@@ -179,29 +187,18 @@ void oversamplingFrame (benchmark::State& state)
         for (std::size_t n = 0; n < left.size(); ++n)
         {
             std::array<osk::Lanes, 4> s;
-            const auto input = osk::Lanes::of (4.0 * left[n], 4.0 * right[n]);
-
-            if (state.range (0) == 0)
-            {
-                directUp.runStuffed (input, s);
-                directDown.run (s);
-                sum += s[0].left();
-            }
-            else
-            {
-                up.run (input, s);
-                sum += down.run (s).left();
-            }
+            up.run (osk::Lanes::of (4.0 * left[n], 4.0 * right[n]), s);
+            sum += down.run (s).left();
         }
 
         benchmark::DoNotOptimize (sum);
     }
 
-    state.SetLabel (state.range (0) == 0 ? "direct form" : osk::modes::kernels (choice).name);
+    state.SetLabel (realisation == osk::Realisation::modes ? "modes" : "direct form");
     reportPerSample (state);
 }
 
-BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1);
 
 void emphasisTick (benchmark::State& state)
 {

@@ -3,6 +3,10 @@
 
 #include "AntiDenormal.h"
 
+#if defined(__x86_64__)
+ #include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -142,209 +146,144 @@ std::complex<long double> powerOf (double re, double im, std::size_t k)
     return power;
 }
 
+// A coefficient holds the same value for both channels of its mode.
 void set (Complex& row, std::size_t mode, std::complex<long double> value) noexcept
 {
-    row.re.value[mode] = static_cast<double> (value.real());
-    row.im.value[mode] = static_cast<double> (value.imag());
+    row.re.value[2 * mode] = row.re.value[2 * mode + 1] = static_cast<double> (value.real());
+    row.im.value[2 * mode] = row.im.value[2 * mode + 1] = static_cast<double> (value.imag());
 }
+} // namespace
 
-#define OSK_ALWAYS_INLINE inline __attribute__ ((always_inline))
-
-// The vector helpers are internal and always inlined, so their calling convention never applies.
-#if defined(__GNUC__)
- #pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// GCC 12 reports the deliberately undefined pass-through registers inside its AVX-512 shuffles.
+#if ! defined(__clang__)
+ #pragma GCC diagnostic ignored "-Wuninitialized"
+ #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// A run of modes as one vector of Width doubles; the compiler maps it onto the vector unit the
-// kernel is built for. The wide kernels take a channel's eight modes at once, the portable one
-// two at a time.
-template <std::size_t Width>
-struct VectorOf
+namespace
 {
-    typedef double Type __attribute__ ((vector_size (Width * sizeof (double))));
-};
+// Half of a row: modes 0-3 (half 0) or 4-7 (half 1) of both channels, as one vector.
+#define OSK_KERNEL __attribute__ ((target ("avx512f"), always_inline)) inline
 
-template <std::size_t Width>
-using Vector = typename VectorOf<Width>::Type;
+OSK_KERNEL __m512d half (const Row& row, std::size_t h) noexcept { return _mm512_load_pd (row.value.data() + 8 * h); }
 
-template <std::size_t Width>
-OSK_ALWAYS_INLINE Vector<Width> loaded (const Row& row, std::size_t first) noexcept
+OSK_KERNEL __m512d realProduct (const Complex& c, std::size_t h, __m512d re, __m512d im) noexcept
 {
-    Vector<Width> v;
-    __builtin_memcpy (&v, row.value.data() + first, sizeof v);
-    return v;
+    return _mm512_sub_pd (_mm512_mul_pd (half (c.re, h), re), _mm512_mul_pd (half (c.im, h), im));
 }
 
-template <std::size_t Width>
-OSK_ALWAYS_INLINE void stored (Row& row, std::size_t first, const Vector<Width>& v) noexcept
+OSK_KERNEL __m512d imaginaryProduct (const Complex& c, std::size_t h, __m512d re, __m512d im) noexcept
 {
-    __builtin_memcpy (row.value.data() + first, &v, sizeof v);
+    return _mm512_add_pd (_mm512_mul_pd (half (c.re, h), im), _mm512_mul_pd (half (c.im, h), re));
 }
 
-// A fixed summation order per width, so mono and stereo (which run the same kernel) agree to the bit.
-OSK_ALWAYS_INLINE double sumOf (const Vector<8>& v) noexcept
+// The 1e-20 step on every mode's state.
+OSK_KERNEL void storeState (Row& row, std::size_t h, __m512d value) noexcept
 {
-    return ((v[0] + v[4]) + (v[2] + v[6])) + ((v[1] + v[5]) + (v[3] + v[7]));
+    const __m512d offset = _mm512_set1_pd (antiDenormalOffset);
+    _mm512_store_pd (row.value.data() + 8 * h, _mm512_add_pd (_mm512_sub_pd (value, offset), offset));
 }
 
-OSK_ALWAYS_INLINE double sumOf (const Vector<2>& v) noexcept
+// A left/right pair in all four places of a vector.
+OSK_KERNEL __m512d everyPlace (const double* pair) noexcept
 {
-    return v[0] + v[1];
+    const __m512d v = _mm512_castpd128_pd512 (_mm_loadu_pd (pair));
+    return _mm512_shuffle_f64x2 (v, v, 0);
 }
 
-template <std::size_t Width>
-struct Modes
+// Sums of the four mode pairs in each of a and b: [sum a, sum b] as two left/right pairs in the low
+// half. The order of the additions is fixed, so every channel sees the same arithmetic.
+OSK_KERNEL __m512d pairSums (__m512d a, __m512d b) noexcept
 {
-    Vector<Width> re, im;
-};
-
-template <std::size_t Width>
-OSK_ALWAYS_INLINE Modes<Width> loaded (const Complex& c, std::size_t first) noexcept
-{
-    return { loaded<Width> (c.re, first), loaded<Width> (c.im, first) };
+    const __m512d x = _mm512_add_pd (_mm512_shuffle_f64x2 (a, b, 0x44), _mm512_shuffle_f64x2 (a, b, 0xEE));
+    return _mm512_add_pd (_mm512_shuffle_f64x2 (x, x, 0x88), _mm512_shuffle_f64x2 (x, x, 0xDD));
 }
+} // namespace
 
-// Re(c w) and Im(c w), mode by mode.
-template <std::size_t Width>
-OSK_ALWAYS_INLINE Vector<Width> realProduct (const Modes<Width>& c, const Modes<Width>& w) noexcept
+bool available() noexcept
 {
-    return c.re * w.re - c.im * w.im;
-}
-
-template <std::size_t Width>
-OSK_ALWAYS_INLINE Vector<Width> imaginaryProduct (const Modes<Width>& c, const Modes<Width>& w) noexcept
-{
-    return c.re * w.im + c.im * w.re;
-}
-
-// The 1e-20 step, on every mode's state.
-template <std::size_t Width>
-OSK_ALWAYS_INLINE void storeState (State& s, std::size_t first, const Vector<Width>& re, const Vector<Width>& im) noexcept
-{
-    stored<Width> (s.re, first, (re - antiDenormalOffset) + antiDenormalOffset);
-    stored<Width> (s.im, first, (im - antiDenormalOffset) + antiDenormalOffset);
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f");
 }
 
 // y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
 // from p^(factor-1) u.
-template <std::size_t Width>
-OSK_ALWAYS_INLINE void interpolateFrame (const InterpolatorTables& t, State& s, double input, double* out) noexcept
+__attribute__ ((target ("avx512f"))) void interpolate (const InterpolatorTables& t, State& s, const double* input, double* out) noexcept
 {
-    std::array<Vector<Width>, maxFactor> sums {};
+    const __m512d x = everyPlace (input);
+    __m512d sums[maxFactor];
 
-    for (std::size_t first = 0; first < width; first += Width)
+    for (std::size_t h = 0; h < 2; ++h)
     {
-        const auto w = loaded<Width> (s, first);
-        sums[0] += realProduct (loaded<Width> (t.weight[0], first), w);
+        const __m512d wRe = half (s.re, h), wIm = half (s.im, h);
+        const __m512d part0 = realProduct (t.weight[0], h, wRe, wIm);
+        sums[0] = h == 0 ? part0 : _mm512_add_pd (sums[0], part0);
 
-        const auto pole = loaded<Width> (t.pole, first);
-        const Modes<Width> u { realProduct (pole, w) + input, imaginaryProduct (pole, w) };
+        const __m512d uRe = _mm512_add_pd (realProduct (t.pole, h, wRe, wIm), x);
+        const __m512d uIm = imaginaryProduct (t.pole, h, wRe, wIm);
 
         for (std::size_t k = 1; k < t.factor; ++k)
-            sums[k] += realProduct (loaded<Width> (t.weight[k], first), u);
+        {
+            const __m512d part = realProduct (t.weight[k], h, uRe, uIm);
+            sums[k] = h == 0 ? part : _mm512_add_pd (sums[k], part);
+        }
 
-        const auto lastStep = loaded<Width> (t.lastStep, first);
-        storeState<Width> (s, first, realProduct (lastStep, u), imaginaryProduct (lastStep, u));
+        storeState (s.re, h, realProduct (t.lastStep, h, uRe, uIm));
+        storeState (s.im, h, imaginaryProduct (t.lastStep, h, uRe, uIm));
     }
 
-    out[0] = t.direct * input + sumOf (sums[0]);
+    // The direct path adds to sub-sample 0 alone.
+    const __m128d direct = _mm_mul_pd (_mm_set1_pd (t.direct), _mm_loadu_pd (input));
+    const __m512d low = pairSums (sums[0], sums[1]);
+    _mm_storeu_pd (out, _mm_add_pd (direct, _mm512_castpd512_pd128 (low)));
+    _mm_storeu_pd (out + 2, _mm256_extractf128_pd (_mm512_castpd512_pd256 (low), 1));
 
-    for (std::size_t k = 1; k < t.factor; ++k)
-        out[k] = sumOf (sums[k]);
+    if (t.factor == 4)
+    {
+        const __m512d high = pairSums (sums[2], sums[3]);
+        _mm256_storeu_pd (out + 4, _mm512_castpd512_pd256 (high));
+    }
 }
 
 // y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
-template <std::size_t Width>
-OSK_ALWAYS_INLINE double decimateFrame (const DecimatorTables& t, State& s, const double* in) noexcept
+__attribute__ ((target ("avx512f"))) void decimate (const DecimatorTables& t, State& s, const double* in, double* out) noexcept
 {
-    Vector<Width> sum {};
+    const std::size_t f = t.factor;
+    __m512d sum = _mm512_setzero_pd();
 
-    for (std::size_t first = 0; first < width; first += Width)
+    for (std::size_t h = 0; h < 2; ++h)
     {
-        const auto w = loaded<Width> (s, first);
-        sum += realProduct (loaded<Width> (t.weight, first), w);
+        const __m512d wRe = half (s.re, h), wIm = half (s.im, h);
+        sum = _mm512_add_pd (sum, realProduct (t.weight, h, wRe, wIm));
 
-        const auto step = loaded<Width> (t.power[t.factor], first);
-        Vector<Width> nextRe = realProduct (step, w), nextIm = imaginaryProduct (step, w);
+        __m512d nextRe = realProduct (t.power[f], h, wRe, wIm);
+        __m512d nextIm = imaginaryProduct (t.power[f], h, wRe, wIm);
 
-        for (std::size_t k = 0; k + 1 < t.factor; ++k)
+        for (std::size_t k = 0; k + 1 < f; ++k)
         {
-            const auto power = loaded<Width> (t.power[t.factor - 1 - k], first);
-            nextRe += power.re * in[k];
-            nextIm += power.im * in[k];
+            const __m512d x = everyPlace (in + 2 * k);
+            nextRe = _mm512_add_pd (nextRe, _mm512_mul_pd (half (t.power[f - 1 - k].re, h), x));
+            nextIm = _mm512_add_pd (nextIm, _mm512_mul_pd (half (t.power[f - 1 - k].im, h), x));
         }
 
-        storeState<Width> (s, first, nextRe + in[t.factor - 1], nextIm);
+        storeState (s.re, h, _mm512_add_pd (nextRe, everyPlace (in + 2 * (f - 1))));
+        storeState (s.im, h, nextIm);
     }
 
-    return t.direct * in[0] + sumOf (sum);
+    const __m512d total = pairSums (sum, sum);
+    const __m128d direct = _mm_mul_pd (_mm_set1_pd (t.direct), _mm_loadu_pd (in));
+    _mm_storeu_pd (out, _mm_add_pd (direct, _mm512_castpd512_pd128 (total)));
 }
-
-void interpolatePortable (const InterpolatorTables& t, State& s, double input, double* out) noexcept
-{
-    interpolateFrame<2> (t, s, input, out);
-}
-
-double decimatePortable (const DecimatorTables& t, State& s, const double* in) noexcept
-{
-    return decimateFrame<2> (t, s, in);
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
- #define OSK_VECTOR_DISPATCH 1
-
-__attribute__ ((target ("avx512f"))) void interpolateAvx512 (const InterpolatorTables& t, State& s, double input, double* out) noexcept
-{
-    interpolateFrame<8> (t, s, input, out);
-}
-
-__attribute__ ((target ("avx512f"))) double decimateAvx512 (const DecimatorTables& t, State& s, const double* in) noexcept
-{
-    return decimateFrame<8> (t, s, in);
-}
-
-__attribute__ ((target ("avx2,fma"))) void interpolateAvx2 (const InterpolatorTables& t, State& s, double input, double* out) noexcept
-{
-    interpolateFrame<8> (t, s, input, out);
-}
-
-__attribute__ ((target ("avx2,fma"))) double decimateAvx2 (const DecimatorTables& t, State& s, const double* in) noexcept
-{
-    return decimateFrame<8> (t, s, in);
-}
-#endif
-} // namespace
-
-bool supported (Kernels choice) noexcept
-{
-#if OSK_VECTOR_DISPATCH
-    __builtin_cpu_init();
-
-    switch (choice)
-    {
-        case Kernels::avx512: return __builtin_cpu_supports ("avx512f");
-        case Kernels::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        case Kernels::widest:
-        case Kernels::portable: return true;
-    }
-
-    return false;
 #else
-    return choice == Kernels::widest || choice == Kernels::portable;
-#endif
-}
-
-KernelPair kernels (Kernels choice) noexcept
+bool available() noexcept
 {
-#if OSK_VECTOR_DISPATCH
-    if ((choice == Kernels::widest || choice == Kernels::avx512) && supported (Kernels::avx512))
-        return { interpolateAvx512, decimateAvx512, "avx512" };
-
-    if ((choice == Kernels::widest || choice == Kernels::avx2) && supported (Kernels::avx2))
-        return { interpolateAvx2, decimateAvx2, "avx2" };
-#endif
-    return { interpolatePortable, decimatePortable, "portable" };
+    return false;
 }
+
+void interpolate (const InterpolatorTables&, State&, const double*, double*) noexcept {}
+void decimate (const DecimatorTables&, State&, const double*, double*) noexcept {}
+#endif
 
 template <int Order>
 InterpolatorTables interpolatorTables (const FilterModes<Order>& modes, std::size_t factor) noexcept

@@ -6,9 +6,9 @@
 // a conjugate pole pair being one complex mode whose real part counts twice. A mode's state moves
 // over a whole frame of sub-samples in one step, so the interpolator spends nothing on its zero
 // inputs, the decimator works out only the output it keeps, and no sub-sample waits on the one
-// before it. The eight modes of a channel sit side by side in one vector, which the widest vector
-// unit of the processor takes at once. The modes are also far less sensitive to rounding than an
-// order-15 direct form.
+// before it. The eight modes of both channels fill two AVX-512 vectors; a processor without
+// AVX-512 runs the tables' direct form instead, which is faster there. The modes are also far less
+// sensitive to rounding than an order-15 direct form.
 #pragma once
 
 #include "OversamplingFilter.h"
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace osk
 {
@@ -40,12 +41,14 @@ const FilterModes<14>& modes2x();
 
 namespace modes
 {
-constexpr std::size_t width = 8;       // modes per channel; unused ones stay at zero
+constexpr std::size_t width = 8; // modes per channel; unused ones stay at zero
 constexpr std::size_t maxFactor = 4;
 
+// One value per mode and channel: mode m of channel 0 at 2m, of channel 1 at 2m + 1. Coefficient
+// rows hold the same value for both channels.
 struct alignas (64) Row
 {
-    std::array<double, width> value {};
+    std::array<double, 2 * width> value {};
 };
 
 struct Complex
@@ -53,13 +56,12 @@ struct Complex
     Row re, im;
 };
 
-// One channel's mode states.
 using State = Complex;
 
 struct InterpolatorTables
 {
-    Complex pole;              // p
-    Complex lastStep;          // p^(factor-1): from the frame's input to the next frame
+    Complex pole;                          // p
+    Complex lastStep;                      // p^(factor-1): from the frame's input to the next frame
     std::array<Complex, maxFactor> weight; // output k reads weight x p^(k-1) (k >= 1), or weight (k = 0)
     double direct = 0.0;
     std::size_t factor = 1;
@@ -73,111 +75,138 @@ struct DecimatorTables
     std::size_t factor = 1;
 };
 
-using InterpolateKernel = void (*) (const InterpolatorTables&, State&, double input, double* subSamples) noexcept;
-using DecimateKernel = double (*) (const DecimatorTables&, State&, const double* subSamples) noexcept;
+// True where the processor (and the build) can run the mode kernels.
+bool available() noexcept;
 
-// Which build of the kernels runs: the widest the processor offers (the default), or a named one,
-// which falls back to the portable build where the processor lacks it.
-enum class Kernels
-{
-    widest,
-    portable,
-    avx2,
-    avx512
-};
-
-bool supported (Kernels choice) noexcept;
-
-struct KernelPair
-{
-    InterpolateKernel interpolate;
-    DecimateKernel decimate;
-    const char* name;
-};
-
-KernelPair kernels (Kernels choice) noexcept;
+// Both channels of a frame: input and outputs as left/right pairs, sub-sample after sub-sample.
+void interpolate (const InterpolatorTables& tables, State& state, const double* input, double* subSamples) noexcept;
+void decimate (const DecimatorTables& tables, State& state, const double* subSamples, double* output) noexcept;
 
 template <int Order>
 InterpolatorTables interpolatorTables (const FilterModes<Order>& modes, std::size_t factor) noexcept;
 
 template <int Order>
 DecimatorTables decimatorTables (const FilterModes<Order>& modes, std::size_t factor) noexcept;
+
+template <int Order>
+const FilterModes<Order>& fixedModes();
+
+template <>
+inline const FilterModes<15>& fixedModes<15>() { return modes4x(); }
+
+template <>
+inline const FilterModes<14>& fixedModes<14>() { return modes2x(); }
 } // namespace modes
+
+// How a chain filter runs: the modes where the processor has AVX-512, else the direct form.
+enum class Realisation
+{
+    fastest,
+    directForm,
+    modes
+};
+
+template <int Order>
+using FixedOversamplingFilter = std::conditional_t<Order == 15, OversamplingFilter4x, OversamplingFilter2x>;
+
+// What the interpolator and the decimator share: both realisations and the choice between them.
+template <int Order, std::size_t Factor>
+class OversamplingStage
+{
+public:
+    // Modes asked for on a processor without AVX-512 give the direct form.
+    void select (Realisation realisation) noexcept
+    {
+        usesModes = realisation != Realisation::directForm && modes::available();
+    }
+
+    bool runsModes() const noexcept { return usesModes; }
+
+    void clearState() noexcept
+    {
+        state = {};
+        directForm.clearState();
+    }
+
+protected:
+    OversamplingStage() noexcept { select (Realisation::fastest); }
+
+    // Mono runs channel 0 of the stereo kernel with a silent channel 1, so both agree to the bit.
+    static Lanes monoFrame (double sample) noexcept { return Lanes::of (sample, 0.0); }
+
+    modes::State state {};
+    FixedOversamplingFilter<Order> directForm;
+    bool usesModes = false;
+};
 
 // Interpolation by Factor: one input per frame at phase 0, Factor - 1 zeros, every output kept.
 template <int Order, std::size_t Factor>
-class OversamplingInterpolator
+class OversamplingInterpolator : public OversamplingStage<Order, Factor>
 {
 public:
-    explicit OversamplingInterpolator (const FilterModes<Order>& modes, modes::Kernels choice = modes::Kernels::widest) noexcept
-        : tables (modes::interpolatorTables (modes, Factor)), kernel (modes::kernels (choice).interpolate)
-    {
-    }
-
-    void clearState() noexcept { states = {}; }
-
-    void run (double input, std::array<double, Factor>& subSamples) noexcept
-    {
-        kernel (tables, states[0], input, subSamples.data());
-    }
+    OversamplingInterpolator() noexcept : tables (modes::interpolatorTables (modes::fixedModes<Order>(), Factor)) {}
 
     void run (Lanes input, std::array<Lanes, Factor>& subSamples) noexcept
     {
-        std::array<double, Factor> left, right;
-        kernel (tables, states[0], input.left(), left.data());
-        kernel (tables, states[1], input.right(), right.data());
+        if (! this->usesModes)
+            return this->directForm.runStuffed (input, subSamples);
 
-        for (std::size_t k = 0; k < Factor; ++k)
-            subSamples[k] = Lanes::of (left[k], right[k]);
+        modes::interpolate (tables, this->state, reinterpret_cast<const double*> (&input), reinterpret_cast<double*> (subSamples.data()));
     }
 
-    // Channel 0 (also mono) or 1 of a mode's state, for inspection.
-    double stateRe (std::size_t channel, std::size_t mode) const noexcept { return states[channel].re.value[mode]; }
-    double stateIm (std::size_t channel, std::size_t mode) const noexcept { return states[channel].im.value[mode]; }
+    void run (double input, std::array<double, Factor>& subSamples) noexcept
+    {
+        if (! this->usesModes)
+            return this->directForm.runStuffed (input, subSamples);
+
+        std::array<Lanes, Factor> frames;
+        run (this->monoFrame (input), frames);
+
+        for (std::size_t k = 0; k < Factor; ++k)
+            subSamples[k] = frames[k].left();
+    }
 
 private:
     modes::InterpolatorTables tables;
-    modes::InterpolateKernel kernel;
-    std::array<modes::State, 2> states {};
 };
 
 // Decimation by Factor: every sub-sample goes in, the output of phase 0 alone comes out.
 template <int Order, std::size_t Factor>
-class OversamplingDecimator
+class OversamplingDecimator : public OversamplingStage<Order, Factor>
 {
 public:
-    explicit OversamplingDecimator (const FilterModes<Order>& modes, modes::Kernels choice = modes::Kernels::widest) noexcept
-        : tables (modes::decimatorTables (modes, Factor)), kernel (modes::kernels (choice).decimate)
+    OversamplingDecimator() noexcept : tables (modes::decimatorTables (modes::fixedModes<Order>(), Factor)) {}
+
+    Lanes run (std::array<Lanes, Factor>& subSamples) noexcept
     {
-    }
-
-    void clearState() noexcept { states = {}; }
-
-    double run (const std::array<double, Factor>& subSamples) noexcept
-    {
-        return kernel (tables, states[0], subSamples.data());
-    }
-
-    Lanes run (const std::array<Lanes, Factor>& subSamples) noexcept
-    {
-        std::array<double, Factor> left, right;
-
-        for (std::size_t k = 0; k < Factor; ++k)
+        if (! this->usesModes)
         {
-            left[k] = subSamples[k].left();
-            right[k] = subSamples[k].right();
+            this->directForm.run (subSamples);
+            return subSamples[0];
         }
 
-        const double outLeft = kernel (tables, states[0], left.data());
-        return Lanes::of (outLeft, kernel (tables, states[1], right.data()));
+        Lanes output;
+        modes::decimate (tables, this->state, reinterpret_cast<const double*> (subSamples.data()), reinterpret_cast<double*> (&output));
+        return output;
     }
 
-    double stateRe (std::size_t channel, std::size_t mode) const noexcept { return states[channel].re.value[mode]; }
-    double stateIm (std::size_t channel, std::size_t mode) const noexcept { return states[channel].im.value[mode]; }
+    double run (std::array<double, Factor>& subSamples) noexcept
+    {
+        if (! this->usesModes)
+        {
+            this->directForm.run (subSamples);
+            return subSamples[0];
+        }
+
+        std::array<Lanes, Factor> frames;
+
+        for (std::size_t k = 0; k < Factor; ++k)
+            frames[k] = this->monoFrame (subSamples[k]);
+
+        return run (frames).left();
+    }
 
 private:
     modes::DecimatorTables tables;
-    modes::DecimateKernel kernel;
-    std::array<modes::State, 2> states {};
 };
 } // namespace osk

@@ -63,10 +63,10 @@ public:
     EmphasisFilter highEmphasis;
     SectionFade saturationFade;
     bool oversampled = true;
-    OversamplingInterpolator<15, 4> up4x { modes4x() };
-    OversamplingDecimator<15, 4> down4x { modes4x() };
-    OversamplingInterpolator<14, 2> up2x { modes2x() };
-    OversamplingDecimator<14, 2> down2x { modes2x() };
+    OversamplingInterpolator<15, 4> up4x;
+    OversamplingDecimator<15, 4> down4x;
+    OversamplingInterpolator<14, 2> up2x;
+    OversamplingDecimator<14, 2> down2x;
     HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
 
 private:

@@ -305,10 +305,11 @@ std::vector<long double> directFormOutput (const OversamplingFilter<Order>& filt
     return y;
 }
 
-// The chain's mode realisation, in every build of its kernels, against the direct form of the tables:
-// interpolation sees the zero-stuffed input, decimation keeps every Factor-th output.
+// The chain's filters in both realisations against the direct form of the tables in long double:
+// interpolation sees the zero-stuffed input, decimation keeps every Factor-th output. The right
+// channel gets the negated input.
 template <int Order, std::size_t Factor, typename Table>
-void expectModesMatchDirectForm (const FilterModes<Order>& modes, const Table& table)
+void expectChainFiltersMatchTheTable (const Table& table)
 {
     std::mt19937 random { 43 };
     std::uniform_real_distribution<double> noise { -1.0, 1.0 };
@@ -335,45 +336,64 @@ void expectModesMatchDirectForm (const FilterModes<Order>& modes, const Table& t
     for (std::size_t n = 0; n < stuffed.size(); ++n)
         directFormError = std::max (directFormError, std::abs (doubleDirectForm.tick (static_cast<double> (stuffed[n])) - static_cast<double> (interpolated[n])));
 
-    for (const auto choice : { modes::Kernels::portable, modes::Kernels::avx2, modes::Kernels::avx512 })
+    for (const auto realisation : { Realisation::modes, Realisation::directForm })
     {
-        if (! modes::supported (choice))
-            continue;
+        OversamplingInterpolator<Order, Factor> up;
+        OversamplingDecimator<Order, Factor> down;
+        up.select (realisation);
+        down.select (realisation);
 
-        OversamplingInterpolator<Order, Factor> up (modes, choice);
-        OversamplingDecimator<Order, Factor> down (modes, choice);
+        if (realisation == Realisation::modes && ! up.runsModes())
+        {
+            std::cout << "this processor has no AVX-512: the modes are not tested\n";
+            continue;
+        }
+
         double worstUp = 0.0, worstDown = 0.0;
 
         for (std::size_t n = 0; n < frames.size(); ++n)
         {
-            std::array<double, Factor> out, in;
-            up.run (static_cast<double> (Factor) * frames[n], out);
+            std::array<Lanes, Factor> out, in;
+            up.run (Lanes::of (Factor * frames[n], -(Factor * frames[n])), out);
 
             for (std::size_t k = 0; k < Factor; ++k)
             {
-                worstUp = std::max (worstUp, std::abs (out[k] - static_cast<double> (interpolated[n * Factor + k])));
-                in[k] = subSamples[n * Factor + k];
+                const auto expected = static_cast<double> (interpolated[n * Factor + k]);
+                worstUp = std::max ({ worstUp, std::abs (out[k].left() - expected), std::abs (out[k].right() + expected) });
+                in[k] = Lanes::of (subSamples[n * Factor + k], -subSamples[n * Factor + k]);
             }
 
-            worstDown = std::max (worstDown, std::abs (down.run (in) - static_cast<double> (filtered[n * Factor])));
+            const auto expected = static_cast<double> (filtered[n * Factor]);
+            const auto output = down.run (in);
+            worstDown = std::max ({ worstDown, std::abs (output.left() - expected), std::abs (output.right() + expected) });
         }
 
-        EXPECT_LT (worstUp, 1e-8) << modes::kernels (choice).name;
-        EXPECT_LT (worstDown, 1e-8) << modes::kernels (choice).name;
-        EXPECT_LT (worstUp, directFormError) << modes::kernels (choice).name;
-        std::cout << modes::kernels (choice).name << ": modes off by " << worstUp << " and " << worstDown
-                  << ", the direct form in double by " << directFormError << '\n';
+        const char* name = realisation == Realisation::modes ? "modes" : "direct form";
+        std::cout << name << ": off by " << worstUp << " (interpolation) and " << worstDown << " (decimation); the direct form in double by "
+                  << directFormError << '\n';
+
+        if (realisation == Realisation::modes)
+        {
+            EXPECT_LT (worstUp, 1e-8);
+            EXPECT_LT (worstDown, 1e-8);
+            EXPECT_LT (worstUp, directFormError);
+        }
+        else
+        {
+            EXPECT_LE (worstUp, directFormError);
+            EXPECT_LT (worstDown, 1e-6);
+        }
     }
 }
 
 TEST (OversamplingModes, FourTimesMatchesTheDirectFormOfTheTable)
 {
-    expectModesMatchDirectForm<15, 4> (modes4x(), OversamplingFilter4x {});
+    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {});
 }
 
 TEST (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
 {
-    expectModesMatchDirectForm<14, 2> (modes2x(), OversamplingFilter2x {});
+    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {});
 }
 
 TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
@@ -396,32 +416,34 @@ TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
     }
 }
 
-// Stereo runs each channel through the same kernel as mono; mono leaves channel 1 alone.
-TEST (OversamplingModes, MonoEqualsTheLeftOfStereoAndLeavesChannelOneAlone)
+// Mono gives the left channel of stereo to the bit, in both realisations.
+TEST (OversamplingModes, MonoEqualsTheLeftOfStereo)
 {
-    OversamplingInterpolator<15, 4> monoUp (modes4x()), stereoUp (modes4x());
-    OversamplingDecimator<15, 4> monoDown (modes4x()), stereoDown (modes4x());
-    std::mt19937 random { 47 };
-    std::uniform_real_distribution<double> noise { -1.0, 1.0 };
-
-    for (int n = 0; n < 500; ++n)
+    for (const auto realisation : { Realisation::modes, Realisation::directForm })
     {
-        const double x = noise (random);
-        std::array<double, 4> mono;
-        std::array<Lanes, 4> stereo;
-        monoUp.run (x, mono);
-        stereoUp.run (Lanes::of (x, -x), stereo);
+        OversamplingInterpolator<15, 4> monoUp, stereoUp;
+        OversamplingDecimator<15, 4> monoDown, stereoDown;
 
-        for (std::size_t k = 0; k < 4; ++k)
-            ASSERT_EQ (mono[k], stereo[k].left()) << n;
+        for (auto* stage : { static_cast<OversamplingStage<15, 4>*> (&monoUp), static_cast<OversamplingStage<15, 4>*> (&stereoUp),
+                             static_cast<OversamplingStage<15, 4>*> (&monoDown), static_cast<OversamplingStage<15, 4>*> (&stereoDown) })
+            stage->select (realisation);
 
-        ASSERT_EQ (monoDown.run (mono), stereoDown.run (stereo).left()) << n;
-    }
+        std::mt19937 random { 47 };
+        std::uniform_real_distribution<double> noise { -1.0, 1.0 };
 
-    for (std::size_t m = 0; m < FilterModes<15>::count; ++m)
-    {
-        EXPECT_EQ (monoUp.stateRe (1, m), 0.0);
-        EXPECT_EQ (monoDown.stateIm (1, m), 0.0);
+        for (int n = 0; n < 500; ++n)
+        {
+            const double x = noise (random);
+            std::array<double, 4> mono;
+            std::array<Lanes, 4> stereo;
+            monoUp.run (x, mono);
+            stereoUp.run (Lanes::of (x, noise (random)), stereo);
+
+            for (std::size_t k = 0; k < 4; ++k)
+                ASSERT_EQ (mono[k], stereo[k].left()) << n;
+
+            ASSERT_EQ (monoDown.run (mono), stereoDown.run (stereo).left()) << n;
+        }
     }
 }
 
