@@ -1,5 +1,6 @@
 // The processing chain: rate plans, parameter mirroring, section fades and their end-of-block rule,
-// switch-on restarts, mono and stereo agreement, silence, and the saturation stage's small-signal gain.
+// switch-on restarts, mono and stereo agreement, both realisations of the oversampling filters,
+// silence, and the saturation stage's small-signal gain.
 #include "FilterResponse.h"
 #include "support/PreparedChain.h"
 
@@ -264,6 +265,33 @@ TEST (ProcessingChain, MonoEqualsTheLeftChannelOfStereo)
         const auto monoOut = processedMono (*mono, left);
         stereo->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
         EXPECT_EQ (monoOut, left) << rate;
+    }
+}
+
+// The saturation stage's oversampling filters sound the same in either realisation: the modes this
+// processor may run and the tables' direct form, which processors without AVX-512 run.
+TEST (ProcessingChain, OversamplingRealisationsSoundTheSame)
+{
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        auto fastest = preparedChain (rate, allOn);
+        auto direct = preparedChain (rate, allOn);
+        direct->up4x.select (Realisation::directForm);
+        direct->down4x.select (Realisation::directForm);
+        direct->up2x.select (Realisation::directForm);
+        direct->down2x.select (Realisation::directForm);
+
+        auto left = noise (6000, 0.8f, 9);
+        auto right = noise (6000, 0.8f, 10);
+        auto directLeft = left, directRight = right;
+        fastest->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+        direct->processStereoBlock (directLeft.data(), directRight.data(), static_cast<int> (left.size()));
+
+        for (std::size_t n = 0; n < left.size(); ++n)
+        {
+            ASSERT_NEAR (left[n], directLeft[n], 1e-6f) << rate << " Hz, frame " << n;
+            ASSERT_NEAR (right[n], directRight[n], 1e-6f) << rate << " Hz, frame " << n;
+        }
     }
 }
 
