@@ -107,8 +107,12 @@ FilterModes<Order> modesOf (const OversamplingFilter<Order>& filter)
     std::vector<Complex> poles;
 
     for (const auto root : rootsOf (a))
-        if (root.imag() > 1.0e-12L || std::abs (root.imag()) <= 1.0e-12L)
-            poles.push_back (std::abs (root.imag()) <= 1.0e-12L ? Complex (root.real(), 0.0L) : root);
+    {
+        const bool real = std::abs (root.imag()) <= 1.0e-12L;
+
+        if (real || root.imag() > 0.0L)
+            poles.push_back (real ? Complex (root.real(), 0.0L) : root);
+    }
 
     std::sort (poles.begin(), poles.end(), [] (Complex x, Complex y) { return std::arg (x) > std::arg (y); });
 
@@ -129,15 +133,19 @@ FilterModes<Order> modesOf (const OversamplingFilter<Order>& filter)
     return modes;
 }
 
-
 namespace modes
 {
 namespace
 {
-// p^k of a mode, in extended precision.
-std::complex<long double> powerOf (double re, double im, std::size_t k)
+// A mode's pole or weight (re, im), widened for working out powers and products.
+std::complex<long double> widened (const double* re, const double* im, std::size_t m)
 {
-    const std::complex<long double> p (static_cast<long double> (re), static_cast<long double> (im));
+    return { static_cast<long double> (re[m]), static_cast<long double> (im[m]) };
+}
+
+// p^k of a mode, in extended precision.
+std::complex<long double> powerOf (std::complex<long double> p, std::size_t k)
+{
     std::complex<long double> power = 1.0L;
 
     for (std::size_t n = 0; n < k; ++n)
@@ -294,13 +302,13 @@ InterpolatorTables interpolatorTables (const FilterModes<Order>& modes, std::siz
 
     for (std::size_t m = 0; m < modes.count; ++m)
     {
-        const auto re = modes.poleRe[m], im = modes.poleIm[m];
-        const std::complex<long double> weight (static_cast<long double> (modes.weightRe[m]), static_cast<long double> (modes.weightIm[m]));
-        set (t.pole, m, powerOf (re, im, 1));
-        set (t.lastStep, m, powerOf (re, im, factor - 1));
+        const auto pole = widened (modes.poleRe.data(), modes.poleIm.data(), m);
+        const auto weight = widened (modes.weightRe.data(), modes.weightIm.data(), m);
+        set (t.pole, m, pole);
+        set (t.lastStep, m, powerOf (pole, factor - 1));
 
         for (std::size_t k = 0; k < factor; ++k)
-            set (t.weight[k], m, weight * powerOf (re, im, k == 0 ? 0 : k - 1));
+            set (t.weight[k], m, weight * powerOf (pole, k == 0 ? 0 : k - 1));
     }
 
     return t;
@@ -315,10 +323,11 @@ DecimatorTables decimatorTables (const FilterModes<Order>& modes, std::size_t fa
 
     for (std::size_t m = 0; m < modes.count; ++m)
     {
-        set (t.weight, m, { static_cast<long double> (modes.weightRe[m]), static_cast<long double> (modes.weightIm[m]) });
+        const auto pole = widened (modes.poleRe.data(), modes.poleIm.data(), m);
+        set (t.weight, m, widened (modes.weightRe.data(), modes.weightIm.data(), m));
 
         for (std::size_t k = 0; k <= factor; ++k)
-            set (t.power[k], m, powerOf (modes.poleRe[m], modes.poleIm[m], k));
+            set (t.power[k], m, powerOf (pole, k));
     }
 
     return t;
