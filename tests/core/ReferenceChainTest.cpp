@@ -3,6 +3,7 @@
 #include "core/OSK_QX3AudioProcessor.h"
 #include "dsp/HalfBandInterpolator.h"
 #include "dsp/ValveCurve.h"
+#include "support/DirectForm.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +18,10 @@ namespace
 {
 using Signal = std::vector<double>;
 
-// Direct-form filter over a whole buffer; a[0] is 1.
-// In long double: the order-15 direct form run in double is itself off by up to about 5e-7.
+// Direct-form filter over a whole buffer, worked in long double; a[0] is 1.
 Signal filtered (const Signal& x, const std::vector<double>& b, const std::vector<double>& a)
 {
-    std::vector<long double> y (x.size());
-
-    for (std::size_t n = 0; n < x.size(); ++n)
-    {
-        long double sum = 0.0L;
-
-        for (std::size_t k = 0; k < b.size() && k <= n; ++k)
-            sum += static_cast<long double> (b[k]) * static_cast<long double> (x[n - k]);
-
-        for (std::size_t k = 1; k < a.size() && k <= n; ++k)
-            sum -= static_cast<long double> (a[k]) * y[n - k];
-
-        y[n] = sum;
-    }
-
+    const auto y = test::directFormFiltered (x, b, a);
     return { y.begin(), y.end() };
 }
 

@@ -1,6 +1,7 @@
 // The saturation stage's parts: DC high-pass, emphasis shelves and their inverse, the oversampling
 // filters, the valve curve, and the half-band interpolator ahead of the EQ sections.
 #include "FilterResponse.h"
+#include "support/DirectForm.h"
 
 #include "dsp/EmphasisFilter.h"
 #include "dsp/HalfBandInterpolator.h"
@@ -284,25 +285,11 @@ TEST (OversamplingFilter, StuffedTicksEqualFullTicks)
     }
 }
 
-// The direct form of the tables in long double, one sample at a time: the reference for the modes.
+// The direct form of the tables in long double: the reference for the chain's filters.
 template <int Order>
 std::vector<long double> directFormOutput (const OversamplingFilter<Order>& filter, const std::vector<long double>& x)
 {
-    const auto b = fullNumerator (filter);
-    const auto a = fullDenominator (filter);
-    std::vector<long double> y (x.size());
-
-    for (std::size_t n = 0; n < x.size(); ++n)
-    {
-        long double sum = 0.0L;
-
-        for (std::size_t k = 0; k <= Order && k <= n; ++k)
-            sum += b[k] * x[n - k] - (k > 0 ? a[k] * y[n - k] : 0.0L);
-
-        y[n] = sum;
-    }
-
-    return y;
+    return test::directFormFiltered (x, fullNumerator (filter), fullDenominator (filter));
 }
 
 // The chain's filters in both realisations against the direct form of the tables in long double:
