@@ -21,9 +21,7 @@ enum Sections
 
 void setParameter (osk::OSK_QX3AudioProcessor& processor, int index, float value)
 {
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     processor.setParameter (index, value);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 // A busy setting: every band and control away from its neutral point.
@@ -139,9 +137,7 @@ void valueText (benchmark::State& state)
 
     for (auto _ : state)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         benchmark::DoNotOptimize (processor.getParameterText (index));
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
         index = (index + 1) % osk::numParameters;
     }
 }

@@ -7,10 +7,9 @@ namespace osk
 {
 namespace
 {
-// The chain's parameter entries follow the plug-in's from meqOn on; saturationOn comes last.
 int chainIndexOf (ParameterIndex index) noexcept
 {
-    return index == saturationOnIndex ? 16 : index - meqOnIndex;
+    return parameterTable[static_cast<std::size_t> (index)].chainEntry;
 }
 
 float valueOf (const ParameterValues& values, ParameterIndex index) noexcept

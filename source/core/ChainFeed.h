@@ -3,9 +3,8 @@
 // Audio thread only: prepare and applyAll run inside prepareToPlay, feedBlock inside processBlock.
 #pragma once
 
-#include "LinearRamp.h"
+#include "dsp/LinearRamp.h"
 #include "Parameters.h"
-#include "ProgramRecord.h"
 
 #include <array>
 #include <atomic>

@@ -2,7 +2,11 @@
 #include "OSK_QX3AudioProcessor.h"
 
 #include "HostParameter.h"
+#include "DocumentInput.h"
 #include "PatchDocument.h"
+#include "ProductIdentity.h"
+#include "dsp/RampedGain.h"
+#include "dsp/RateLengths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,42 +15,9 @@ namespace osk
 {
 namespace
 {
-// Per-sample ramp lengths by sample rate band (the rate compared in single precision).
-struct RampLengthBand
-{
-    float lowestRate;
-    int gainLength;     // input gain, level compensation, output gain
-    int polarityLength; // always half the gain length
-};
-
-constexpr RampLengthBand rampLengthBands[] {
-    //  from (Hz)   gain   polarity
-    {        0.0f,  1024,   512 },
-    {    34050.0f,  2048,  1024 },
-    {    68000.0f,  4096,  2048 },
-    {   136000.0f,  8192,  4096 },
-};
-
-const RampLengthBand& rampLengthBandFor (float sampleRate)
-{
-    const auto* band = &rampLengthBands[0];
-
-    for (const auto& candidate : rampLengthBands)
-        if (sampleRate >= candidate.lowestRate)
-            band = &candidate;
-
-    return *band;
-}
-
 float polarityFor (float phaseOnValue) noexcept
 {
     return isSwitchOn (phaseOnValue) ? -1.0f : 1.0f;
-}
-
-void multiply (float* samples, int numSamples, float gain) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] *= gain;
 }
 } // namespace
 
@@ -73,7 +44,7 @@ OSK_QX3AudioProcessor::~OSK_QX3AudioProcessor() = default;
 
 const juce::String OSK_QX3AudioProcessor::getName() const
 {
-    return "OSK-QX3";
+    return identity::productName;
 }
 
 //==============================================================================
@@ -90,11 +61,11 @@ void OSK_QX3AudioProcessor::prepareToPlay (double sampleRate, int)
 
 void OSK_QX3AudioProcessor::setRampLengths (float sampleRate)
 {
-    const auto& band = rampLengthBandFor (sampleRate);
-    inputGainRamp.length = band.gainLength;
-    autoLevelRamp.length = band.gainLength;
-    outputGainRamp.length = band.gainLength;
-    polarityRamp.length = band.polarityLength;
+    const auto& band = lengthsForRate (sampleRate);
+    inputGainRamp.length = band.gainRamp;
+    autoLevelRamp.length = band.gainRamp;
+    outputGainRamp.length = band.gainRamp;
+    polarityRamp.length = band.polarityRamp();
 
     for (auto* ramp : { &inputGainRamp, &autoLevelRamp, &outputGainRamp, &polarityRamp })
         ramp->finish();
@@ -178,7 +149,7 @@ void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int 
 {
     constexpr float largestSample = 1.0e6f;
 
-    for (float* samples : { channels.first, channels.stereoIn ? channels.second : nullptr })
+    for (float* samples : { channels.first, channels.ownSecond() })
     {
         if (samples == nullptr)
             continue;
@@ -196,22 +167,8 @@ void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int 
 void OSK_QX3AudioProcessor::applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain)
 {
     inputGainRamp.setTargetIfChanged (inputGain);
-
-    if (inputGainRamp.isFinished()) // a finished ramp holds its value: one gain for the whole block
-    {
-        multiply (channels.first, numSamples, inputGainRamp.current);
-        if (channels.stereoIn)
-            multiply (channels.second, numSamples, inputGainRamp.current);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        inputGainRamp.advance();
-        channels.first[i] *= inputGainRamp.current;
-        if (channels.stereoIn)
-            channels.second[i] *= inputGainRamp.current;
-    }
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &inputGainRamp },
+                     [this] { return inputGainRamp.current; });
 }
 
 void OSK_QX3AudioProcessor::runChain (const ChannelPointers& channels, int numSamples)
@@ -225,51 +182,20 @@ void OSK_QX3AudioProcessor::runChain (const ChannelPointers& channels, int numSa
 void OSK_QX3AudioProcessor::applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain)
 {
     autoLevelRamp.setTargetIfChanged (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
-
-    if (autoLevelRamp.isFinished()) // one divisor for the whole block
-    {
-        const float compensation = 1.0f / autoLevelRamp.current;
-        multiply (channels.first, numSamples, compensation);
-        if (channels.stereoIn)
-            multiply (channels.second, numSamples, compensation);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        autoLevelRamp.advance();
-        const float compensation = 1.0f / autoLevelRamp.current;
-        channels.first[i] *= compensation;
-        if (channels.stereoIn)
-            channels.second[i] *= compensation;
-    }
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &autoLevelRamp },
+                     [this] { return 1.0f / autoLevelRamp.current; });
 }
 
 void OSK_QX3AudioProcessor::applyPolarityAndOutput (const ChannelPointers& channels, int numSamples)
 {
     polarityRamp.setTargetIfChanged (polarityFor (getCurrentValue (phaseOnIndex)));
     outputGainRamp.setTargetIfChanged (levelGain (getCurrentValue (outputVolIndex)));
-
-    if (outputGainRamp.isFinished() && polarityRamp.isFinished()) // one gain for the whole block
-    {
-        polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
-        const float gain = polarityRamp.current * outputGainRamp.current;
-        multiply (channels.first, numSamples, gain);
-        if (channels.stereoIn)
-            multiply (channels.second, numSamples, gain);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        outputGainRamp.advance();
-        polarityRamp.advance();
-        polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
-        const float gain = polarityRamp.current * outputGainRamp.current;
-        channels.first[i] *= gain;
-        if (channels.stereoIn)
-            channels.second[i] *= gain;
-    }
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &outputGainRamp, &polarityRamp },
+                     [this]
+                     {
+                         polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
+                         return polarityRamp.current * outputGainRamp.current;
+                     });
 }
 
 bool OSK_QX3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -286,11 +212,6 @@ juce::AudioProcessorEditor* OSK_QX3AudioProcessor::createEditor()
 
 //==============================================================================
 // Parameters
-
-int OSK_QX3AudioProcessor::getNumParameters()
-{
-    return numParameters;
-}
 
 const juce::String OSK_QX3AudioProcessor::getParameterName (int index)
 {
@@ -373,7 +294,7 @@ void OSK_QX3AudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void OSK_QX3AudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    copyXmlToBinary (*bank.createPatch (false), destination);
+    copyXmlToBinary (*patch::createPatch (bank, false), destination);
 }
 
 // JUCE's state block, unwrapped by our own reader: its text is checked before JUCE's parser sees it.
@@ -382,12 +303,12 @@ void OSK_QX3AudioProcessor::setStateInformation (const void* data, int sizeInByt
     pendingStateXml = patch::documentFromStateBlock (data, sizeInBytes);
 
     if (pendingStateXml != nullptr)
-        bank.loadPatch (std::move (pendingStateXml), false);
+        patch::loadPatch (bank, std::move (pendingStateXml), false);
 }
 
 void OSK_QX3AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
 {
-    copyXmlToBinary (*bank.createProgramPatch(), destination);
+    copyXmlToBinary (*patch::createProgramPatch (bank), destination);
 }
 
 void OSK_QX3AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
@@ -395,7 +316,7 @@ void OSK_QX3AudioProcessor::setCurrentProgramStateInformation (const void* data,
     pendingStateXml = patch::documentFromStateBlock (data, sizeInBytes);
 
     if (pendingStateXml != nullptr)
-        bank.loadProgramPatch (std::move (pendingStateXml));
+        patch::loadProgramPatch (bank, std::move (pendingStateXml));
 }
 } // namespace osk
 

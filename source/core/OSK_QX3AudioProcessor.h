@@ -3,8 +3,9 @@
 #pragma once
 
 #include "ChainFeed.h"
-#include "LinearRamp.h"
+#include "dsp/LinearRamp.h"
 #include "Parameters.h"
+#include "PatchDocument.h"
 #include "ProgramBank.h"
 #include "dsp/TarvikPtc.h"
 
@@ -43,10 +44,10 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    // The processor's own index-based parameter operations; hosts reach them through HostParameter.
-    // Any thread.
+    // The processor's own index-based parameter operations, the one way in to the values by index:
+    // hosts reach them through HostParameter, the editor, tools and tests call them here. Only JUCE's
+    // base declarations are deprecated, so calls on this class need no warning switches. Any thread.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    int getNumParameters() override;
     const juce::String getParameterName (int index) override;
     float getParameter (int index) override;
     void setParameter (int index, float value) override;
@@ -72,11 +73,11 @@ public:
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
     // The patch document and the slots, for the editor; message thread.
-    std::unique_ptr<juce::XmlElement> createPatch (bool isPresetFile) const { return bank.createPatch (isPresetFile); }
-    std::unique_ptr<juce::XmlElement> createProgramPatch() const { return bank.createProgramPatch(); }
-    int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile) { return bank.loadPatch (std::move (document), isPresetFile); }
-    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document) { return bank.loadProgramPatch (std::move (document)); }
-    bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const { return bank.differsFromPatch (std::move (document)); }
+    std::unique_ptr<juce::XmlElement> createPatch (bool isPresetFile) const { return patch::createPatch (bank, isPresetFile); }
+    std::unique_ptr<juce::XmlElement> createProgramPatch() const { return patch::createProgramPatch (bank); }
+    int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile) { return patch::loadPatch (bank, std::move (document), isPresetFile); }
+    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document) { return patch::loadProgramPatch (bank, std::move (document)); }
+    bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const { return patch::differsFromPatch (bank, std::move (document)); }
     juce::String getCurrentPresetName() const { return bank.getCurrentPresetName(); }
     void setCurrentPresetName (const juce::String& path) { bank.setCurrentPresetName (path); }
     juce::String getSlotPresetName (int slot) const { return bank.getSlotPresetName (slot); }
@@ -97,8 +98,10 @@ public:
     const TarvikPtc& getChain() const noexcept { return chain; }
 
 private:
-    // Declared first: the flags below refer to it.
+    // A state document between its reader and the bank, which takes it over and deletes it.
     std::unique_ptr<juce::XmlElement> pendingStateXml;
+
+    // Declared before the flags below, which refer into it.
     ProgramBank bank;
 
 public:
@@ -114,6 +117,9 @@ private:
         float* second = nullptr;
         bool stereoIn = false;
         bool stereoOut = false;
+
+        // Channel 1 when it carries its own input, else null: the gains and the sanitiser skip a copy.
+        float* ownSecond() const noexcept { return stereoIn ? second : nullptr; }
     };
 
     ChannelPointers channelPointers (juce::AudioBuffer<float>& buffer) const;

@@ -2,7 +2,10 @@
 // Everything here is a pure function of a normalised value, so it can be used from any thread.
 #pragma once
 
+#include "dsp/ChainParameters.h"
+
 #include <array>
+#include <atomic>
 #include <string>
 
 namespace osk
@@ -42,12 +45,21 @@ enum ParameterIndex : int
     numParameters
 };
 
+inline constexpr int notInChain = -1;
+
 struct ParameterInfo
 {
     const char* identifier;
     ParameterKind kind;
     float defaultValue;
+    int chainEntry; // the chain's parameter entry it feeds, or notInChain
 };
+
+// A row of the 22 normalised values; read and written whole per value from any thread.
+using ParameterRow = std::array<std::atomic<float>, numParameters>;
+
+// The values heard: the active row of the current program as the audio thread reads it.
+using ParameterValues = ParameterRow;
 
 extern const std::array<ParameterInfo, numParameters> parameterTable;
 

@@ -1,12 +1,10 @@
-// Names and value encoding of the patch document.
+// The patch document: names, value encoding, and the writers and readers of its three forms.
 #include "PatchDocument.h"
 
 #include "Parameters.h"
+#include "ProductIdentity.h"
 
 #include <cmath>
-#include <array>
-#include <limits>
-#include <string_view>
 
 namespace osk::patch
 {
@@ -46,15 +44,15 @@ std::unique_ptr<juce::XmlElement> createRoot()
 {
     auto root = std::make_unique<juce::XmlElement> (rootTag);
     root->setAttribute ("version", "1.0");
-    root->createNewChildElement (deviceNameTag)->addTextElement (productName);
+    root->createNewChildElement (deviceNameTag)->addTextElement (identity::productName);
     return root;
 }
 
 std::unique_ptr<juce::XmlElement> createProperties()
 {
     auto properties = std::make_unique<juce::XmlElement> (propertiesTag);
-    properties->setAttribute ("deviceProductID", productId);
-    properties->setAttribute ("deviceVersion", deviceVersion);
+    properties->setAttribute ("deviceProductID", identity::productId);
+    properties->setAttribute ("deviceVersion", identity::version);
     properties->setAttribute ("presetVersion", presetVersion);
     return properties;
 }
@@ -91,7 +89,7 @@ std::unique_ptr<juce::XmlElement> createValue (int index, float value)
 
 int parameterIndexOf (const juce::XmlElement& value)
 {
-    const auto identifier = attributeText (value, 0);
+    const auto identifier = attributeText (value, position::valueProperty);
 
     for (int index = 0; index < numParameters; ++index)
         if (identifier == juce::String (parameterIdentifier (index)))
@@ -130,295 +128,6 @@ int attributeInteger (const juce::XmlElement& element, int position)
     return attributeText (element, position).getIntValue();
 }
 
-bool isWellFormedUtf8 (const unsigned char* bytes, std::size_t size) noexcept
-{
-    std::size_t i = 0;
-
-    while (i < size)
-    {
-        const unsigned lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        std::size_t extra = 0;
-        unsigned codePoint = 0, smallest = 0;
-
-        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1f; smallest = 0x80; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0f; smallest = 0x800; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07; smallest = 0x10000; }
-        else return false;
-
-        if (extra >= size - i)
-            return false;
-
-        for (std::size_t k = 1; k <= extra; ++k)
-        {
-            const unsigned next = bytes[i + k];
-
-            if ((next & 0xc0) != 0x80)
-                return false;
-
-            codePoint = (codePoint << 6) | (next & 0x3f);
-        }
-
-        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-
-        i += extra + 1;
-    }
-
-    return true;
-}
-
-namespace
-{
-bool isNameCharacter (char c) noexcept
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
-}
-
-bool isSpace (char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// A scanner over the text that only moves forward.
-struct PlainXmlScanner
-{
-    const char* text;
-    std::size_t size;
-    std::size_t at = 0;
-
-    bool atEnd() const noexcept { return at >= size; }
-    char peek (std::size_t ahead = 0) const noexcept { return at + ahead < size ? text[at + ahead] : '\0'; }
-    bool startsWith (const char* literal) const noexcept
-    {
-        for (std::size_t k = 0; literal[k] != '\0'; ++k)
-            if (peek (k) != literal[k])
-                return false;
-        return true;
-    }
-
-    void skipSpace() noexcept
-    {
-        while (! atEnd() && isSpace (peek()))
-            ++at;
-    }
-
-    // Moves past the next occurrence of `literal`; false when there is none.
-    bool skipPast (const char* literal) noexcept
-    {
-        while (! atEnd())
-        {
-            if (startsWith (literal))
-            {
-                while (*literal++ != '\0')
-                    ++at;
-                return true;
-            }
-            ++at;
-        }
-        return false;
-    }
-
-    // Whitespace and comments between elements.
-    bool skipMisc() noexcept
-    {
-        for (;;)
-        {
-            skipSpace();
-            if (! startsWith ("<!--"))
-                return true;
-            at += 4;
-            if (! skipPast ("-->"))
-                return false;
-        }
-    }
-
-    bool readName (std::string_view& name) noexcept
-    {
-        const auto start = at;
-        while (! atEnd() && isNameCharacter (peek()))
-            ++at;
-        name = std::string_view (text + start, at - start);
-        return ! name.empty();
-    }
-
-    // Attributes up to ">" or "/>"; sets `empty` for the latter.
-    bool readAttributes (bool& empty) noexcept
-    {
-        for (;;)
-        {
-            skipSpace();
-            if (startsWith ("/>"))
-            {
-                at += 2;
-                empty = true;
-                return true;
-            }
-            if (peek() == '>')
-            {
-                ++at;
-                empty = false;
-                return true;
-            }
-
-            std::string_view name;
-            if (! readName (name))
-                return false;
-            skipSpace();
-            if (peek() != '=')
-                return false;
-            ++at;
-            skipSpace();
-            const char quote = peek();
-            if (quote != '"' && quote != '\'')
-                return false;
-            ++at;
-            while (! atEnd() && peek() != quote)
-            {
-                if (peek() == '<')
-                    return false;
-                ++at;
-            }
-            if (atEnd())
-                return false;
-            ++at;
-        }
-    }
-};
-} // namespace
-
-bool isPlainXml (const char* text, std::size_t size, int maximumDepth) noexcept
-{
-    PlainXmlScanner scanner { text, size };
-    std::array<std::string_view, 64> open {};
-    const auto limit = static_cast<std::size_t> (juce::jlimit (1, static_cast<int> (open.size()), maximumDepth));
-    std::size_t depth = 0;
-    bool rootDone = false;
-
-    scanner.skipSpace();
-    if (scanner.startsWith ("<?xml") && ! scanner.skipPast ("?>"))
-        return false;
-
-    if (! scanner.skipMisc())
-        return false;
-
-    while (! scanner.atEnd())
-    {
-        if (depth == 0)
-        {
-            if (rootDone || scanner.peek() != '<')
-                return false;
-        }
-        else if (scanner.peek() != '<')
-        {
-            ++scanner.at; // text
-            continue;
-        }
-
-        if (scanner.startsWith ("<!--"))
-        {
-            scanner.at += 4;
-            if (! scanner.skipPast ("-->"))
-                return false;
-            continue;
-        }
-
-        if (scanner.startsWith ("</"))
-        {
-            scanner.at += 2;
-            std::string_view name;
-            if (depth == 0 || ! scanner.readName (name) || name != open[depth - 1])
-                return false;
-            scanner.skipSpace();
-            if (scanner.peek() != '>')
-                return false;
-            ++scanner.at;
-            if (--depth == 0)
-            {
-                rootDone = true;
-                if (! scanner.skipMisc())
-                    return false;
-            }
-            continue;
-        }
-
-        ++scanner.at; // '<'
-        std::string_view name;
-        bool empty = false;
-        if (! scanner.readName (name) || ! scanner.readAttributes (empty))
-            return false;
-
-        if (empty)
-        {
-            if (depth == 0)
-            {
-                rootDone = true;
-                if (! scanner.skipMisc())
-                    return false;
-            }
-            continue;
-        }
-
-        if (depth >= limit)
-            return false;
-        open[depth++] = name;
-    }
-
-    return rootDone && depth == 0;
-}
-
-std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size)
-{
-    if (data == nullptr)
-        return nullptr;
-
-    auto bytes = static_cast<const unsigned char*> (data);
-
-    if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
-    {
-        bytes += 3;
-        size -= 3;
-    }
-
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        if (bytes[i] == 0)
-        {
-            size = i;
-            break;
-        }
-    }
-
-    if (size == 0 || size > static_cast<std::size_t> (std::numeric_limits<int>::max()) || ! isWellFormedUtf8 (bytes, size))
-        return nullptr;
-
-    if (! isPlainXml (reinterpret_cast<const char*> (bytes), size))
-        return nullptr;
-
-    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (size)));
-}
-
-std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int sizeInBytes)
-{
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
-
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
-        return nullptr;
-
-    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-
-    if (length <= 0)
-        return nullptr;
-
-    return parseDocumentText (juce::addBytesToPointer (data, 8), static_cast<std::size_t> (juce::jmin (sizeInBytes - 8, length)));
-}
-
 juce::String formatFiveDecimals (double x)
 {
     if (! std::isfinite (x))
@@ -428,5 +137,236 @@ juce::String formatFiveDecimals (double x)
     const auto whole = juce::String (units / 100000);
     const auto fraction = juce::String (units % 100000).paddedLeft ('0', 5);
     return (x < 0.0 ? "-" : "") + whole + "." + fraction;
+}
+
+//==============================================================================
+// The three forms of the document
+
+namespace
+{
+std::size_t slotOf (int slot) noexcept
+{
+    return static_cast<std::size_t> (ProgramRecord::clampedSlot (slot));
+}
+
+void addValues (juce::XmlElement& parent, const ParameterRow& row)
+{
+    for (int index = 0; index < numParameters; ++index)
+        parent.addChildElement (createValue (index, row[static_cast<std::size_t> (index)].load (std::memory_order_relaxed)).release());
+}
+
+std::unique_ptr<juce::XmlElement> createChannel (const ProgramRecord& program, int slot)
+{
+    auto channel = std::make_unique<juce::XmlElement> (channelTag);
+    channel->setAttribute ("channel", slot);
+    channel->setAttribute ("presetPath", program.presetPath[slotOf (slot)]);
+    addValues (*channel, program.values[slotOf (slot)]);
+    return channel;
+}
+
+void decodeValues (const juce::XmlElement& channel, ParameterRow& row)
+{
+    for (const auto* value : channel.getChildIterator())
+    {
+        const int index = parameterIndexOf (*value);
+
+        if (index >= 0)
+            row[static_cast<std::size_t> (index)].store (decodeValue (index, *value), std::memory_order_relaxed);
+    }
+}
+
+// Presets, channels and values are taken by position. Anything beyond the 12 programs and two slots
+// of the storage is ignored, and slot numbers are clamped into it.
+int loadWholeState (ProgramBank& bank, const juce::XmlElement& root)
+{
+    for (const auto* child : root.getChildIterator())
+    {
+        int selectedProgram = 0;
+        int selectedSlot = 0;
+
+        if (isProperties (*child))
+        {
+            const int active = attributeInteger (*child, position::propertiesActive);
+            int programIndex = 0;
+
+            for (const auto* preset : child->getChildIterator())
+            {
+                if (programIndex >= ProgramBank::numPrograms)
+                    break;
+
+                auto& program = bank.getProgram (programIndex);
+                const int storedSlot = attributeInteger (*preset, position::presetActiveChannel);
+                program.activeSlot.store (ProgramRecord::clampedSlot (storedSlot), std::memory_order_relaxed);
+                int slot = 0;
+
+                for (const auto* channel : preset->getChildIterator())
+                {
+                    if (slot >= ProgramRecord::numSlots)
+                        break;
+
+                    program.presetPath[static_cast<std::size_t> (slot)] = attributeText (*channel, position::channelPresetPath);
+
+                    if (active == programIndex && storedSlot == slot)
+                    {
+                        selectedProgram = programIndex;
+                        selectedSlot = slot;
+                    }
+
+                    decodeValues (*channel, program.values[static_cast<std::size_t> (slot)]);
+                    ++slot;
+                }
+
+                ++programIndex;
+            }
+        }
+
+        bank.getProgram (selectedProgram).activeSlot.store (selectedSlot, std::memory_order_relaxed);
+        bank.setCurrentProgram (selectedProgram);
+    }
+
+    return wholeStateLoaded;
+}
+
+int loadPresetFile (ProgramBank& bank, const juce::XmlElement& root)
+{
+    const juce::XmlElement* properties = nullptr;
+
+    for (const auto* child : root.getChildIterator())
+    {
+        if (isProperties (*child))
+        {
+            properties = child;
+            break;
+        }
+    }
+
+    if (properties == nullptr)
+        return notAPatch;
+
+    if (attributeText (*properties, position::propertiesProductId) != identity::productId)
+        return otherProduct;
+
+    for (const auto* value : properties->getChildIterator())
+    {
+        const int index = parameterIndexOf (*value);
+
+        if (index >= 0)
+            bank.setParameterNotifyingHost (index, decodeValue (index, *value));
+    }
+
+    return attributeText (*properties, position::propertiesPresetVersion).getDoubleValue() > 1.0 ? newerPresetLoaded : presetLoaded;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> createPatch (const ProgramBank& bank, bool isPresetFile)
+{
+    auto root = createRoot();
+    auto properties = createProperties();
+
+    if (isPresetFile)
+    {
+        const auto& program = bank.getProgram (bank.getCurrentProgram());
+        addValues (*properties, program.values[slotOf (program.activeSlot.load (std::memory_order_relaxed))]);
+    }
+    else
+    {
+        properties->setAttribute ("activePreset", bank.getCurrentProgram());
+
+        for (int index = 0; index < ProgramBank::numPrograms; ++index)
+        {
+            const auto& program = bank.getProgram (index);
+            auto* preset = properties->createNewChildElement (presetTag);
+            preset->setAttribute ("preset", index);
+            preset->setAttribute ("activeChannel", program.activeSlot.load (std::memory_order_relaxed));
+
+            for (int slot = 0; slot < ProgramRecord::numSlots; ++slot)
+                preset->addChildElement (createChannel (program, slot).release());
+        }
+    }
+
+    root->addChildElement (properties.release());
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> createProgramPatch (const ProgramBank& bank)
+{
+    auto root = createRoot();
+    auto properties = createProperties();
+    const auto& program = bank.getProgram (bank.getCurrentProgram());
+    properties->setAttribute ("activeChannel", program.activeSlot.load (std::memory_order_relaxed));
+
+    for (int slot = 0; slot < ProgramRecord::numSlots; ++slot)
+        properties->addChildElement (createChannel (program, slot).release());
+
+    root->addChildElement (properties.release());
+    return root;
+}
+
+int loadPatch (ProgramBank& bank, std::unique_ptr<juce::XmlElement> document, bool isPresetFile)
+{
+    if (! isPatch (document.get()))
+        return notAPatch;
+
+    return isPresetFile ? loadPresetFile (bank, *document) : loadWholeState (bank, *document);
+}
+
+bool loadProgramPatch (ProgramBank& bank, std::unique_ptr<juce::XmlElement> document)
+{
+    if (! isPatch (document.get()))
+        return false;
+
+    for (const auto* child : document->getChildIterator())
+    {
+        if (isProperties (*child))
+        {
+            auto& program = bank.getProgram (bank.getCurrentProgram());
+            program.activeSlot.store (ProgramRecord::clampedSlot (attributeInteger (*child, position::propertiesActive)), std::memory_order_relaxed);
+            int slot = 0;
+
+            for (const auto* channel : child->getChildIterator())
+            {
+                if (slot >= ProgramRecord::numSlots)
+                    break;
+
+                program.presetPath[static_cast<std::size_t> (slot)] = attributeText (*channel, position::channelPresetPath);
+                decodeValues (*channel, program.values[static_cast<std::size_t> (slot)]);
+                ++slot;
+            }
+        }
+
+        bank.setCurrentProgram (bank.getCurrentProgram());
+    }
+
+    return true;
+}
+
+bool differsFromPatch (const ProgramBank& bank, std::unique_ptr<juce::XmlElement> document)
+{
+    if (! isPatch (document.get()))
+        return false;
+
+    for (const auto* child : document->getChildIterator())
+    {
+        if (! isProperties (*child))
+            continue;
+
+        for (const auto* value : child->getChildIterator())
+        {
+            const int index = parameterIndexOf (*value);
+
+            if (index < 0)
+                continue;
+
+            float now = bank.getParameter (index);
+
+            if (parameterTable[static_cast<std::size_t> (index)].kind == ParameterKind::toggle && now > 0.0f)
+                now = 1.0f;
+
+            if (! (std::abs (decodeValue (index, *value) - now) < sameValueTolerance))
+                return true;
+        }
+    }
+
+    return false;
 }
 } // namespace osk::patch

@@ -1,6 +1,14 @@
-// The patch document's names and the encoding of one parameter value, shared by the three document
-// forms (whole state, current program, preset file) that ProgramBank writes and reads.
+// The patch document, the plug-in's only stored format, in three forms: the whole state (every
+// program and slot), the current program (both slots), and a preset file (the active slot's values).
+//   <tarvikPatch version="1.0"><DeviceName>OSK-QX3</DeviceName>
+//     <Properties deviceProductID=".." deviceVersion=".." presetVersion="1.0" [activePreset|activeChannel]>
+//       whole state:     <Preset preset="k" activeChannel="s"> two <Channel channel="s" presetPath=".."> of 22 <Value> </Preset> x 12
+//       current program: two <Channel ..> of 22 <Value>
+//       preset file:     22 <Value property="id" type="boolean|number">text</Value>
+// Writers and readers run on the message thread; readers take the document and delete it when done.
 #pragma once
+
+#include "ProgramBank.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,10 +23,47 @@ inline constexpr const char* propertiesTag = "Properties";
 inline constexpr const char* presetTag = "Preset";
 inline constexpr const char* channelTag = "Channel";
 inline constexpr const char* valueTag = "Value";
-inline constexpr const char* productName = "OSK-QX3";
-inline constexpr const char* productId = "com.tarvik.OSK-QX3";
-inline constexpr const char* deviceVersion = "1.0.5";
 inline constexpr const char* presetVersion = "1.0";
+
+// Readers take attributes by position, in the order the writers give them.
+namespace position
+{
+inline constexpr int valueProperty = 0;           // Value: "property"
+inline constexpr int propertiesProductId = 0;     // Properties: "deviceProductID"
+inline constexpr int propertiesPresetVersion = 2; // Properties: "presetVersion"
+inline constexpr int propertiesActive = 3;        // Properties: "activePreset" (whole state) or "activeChannel" (program)
+inline constexpr int presetActiveChannel = 1;     // Preset: "activeChannel"
+inline constexpr int channelPresetPath = 1;       // Channel: "presetPath"
+} // namespace position
+
+// A stored value within this of the current one counts as the same (its five written decimals).
+inline constexpr float sameValueTolerance = 0.00001f;
+
+// Results of loadPatch.
+enum LoadResult
+{
+    notAPatch = 0,
+    presetLoaded = 1,
+    otherProduct = 2,
+    newerPresetLoaded = 4,
+    wholeStateLoaded = 5
+};
+
+// The whole state (isPresetFile false) or a preset file of the current program's active slot.
+std::unique_ptr<juce::XmlElement> createPatch (const ProgramBank& bank, bool isPresetFile);
+
+// Both slots of the current program, with their preset paths and the active slot.
+std::unique_ptr<juce::XmlElement> createProgramPatch (const ProgramBank& bank);
+
+// Reads a whole state or a preset file into the bank; a LoadResult. Presets, channels and values
+// are taken by position; anything beyond the storage is ignored and values are kept in range.
+int loadPatch (ProgramBank& bank, std::unique_ptr<juce::XmlElement> document, bool isPresetFile);
+
+// Reads both slots of the current program; false for a document that is not a patch.
+bool loadProgramPatch (ProgramBank& bank, std::unique_ptr<juce::XmlElement> document);
+
+// True when a value stored in the document differs from the current one (switches compared as on/off).
+bool differsFromPatch (const ProgramBank& bank, std::unique_ptr<juce::XmlElement> document);
 
 // Tags compare as JUCE compares them: ignoring case.
 bool isPatch (const juce::XmlElement* document);
@@ -44,25 +89,6 @@ float decodeValue (int index, const juce::XmlElement& value);
 // Attributes taken by position: text (empty when missing), and a decimal integer (0 when missing).
 juce::String attributeText (const juce::XmlElement& element, int position);
 int attributeInteger (const juce::XmlElement& element, int position);
-
-// A document from the bytes of a preset file or a host state block. JUCE's XML parser reads past the
-// end of text that is not well-formed UTF-8 and can take minutes on some malformed documents, so the
-// bytes are checked first: anything that is not UTF-8 (after an optional byte-order mark) and plain
-// XML (isPlainXml) gives no document. Text ends at the first zero byte.
-std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size);
-
-// The document in a host state block written by JUCE's copyXmlToBinary (a magic number, the text's
-// length, the text), or nothing.
-std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int sizeInBytes);
-
-// A linear check that the text is a plain XML document: an optional declaration, one root element,
-// attributes in quotes, text, comments, nothing else, at most `maximumDepth` elements deep, every
-// tag closed by its own name. JUCE's parser takes far longer than linear time on some malformed
-// input (minutes for a few kilobytes), so nothing reaches it without this check.
-bool isPlainXml (const char* text, std::size_t size, int maximumDepth = 16) noexcept;
-
-// Strict UTF-8: no overlong forms, surrogates, values above U+10FFFF or cut-off sequences.
-bool isWellFormedUtf8 (const unsigned char* bytes, std::size_t size) noexcept;
 
 // |x| x 100000 to the nearest integer, halves up, written with exactly five decimals; "-" below zero.
 juce::String formatFiveDecimals (double x);

@@ -1,7 +1,8 @@
 // Preset files on disk, confined to the preset folder tree.
 #include "PresetLibrary.h"
 
-#include "PatchDocument.h"
+#include "DocumentInput.h"
+#include "ProductIdentity.h"
 
 #include <filesystem>
 #include <system_error>
@@ -49,9 +50,9 @@ juce::String nativeSeparators (const juce::String& presetPath)
 juce::File PresetLibrary::defaultFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Tarvik")
+        .getChildFile (identity::manufacturer)
         .getChildFile ("Presets")
-        .getChildFile ("OSK-QX3");
+        .getChildFile (identity::productName);
 }
 
 PresetLibrary::PresetLibrary (juce::File rootFolder) : root (std::move (rootFolder)) {}

@@ -1,5 +1,5 @@
 // The processor's program and slot storage: 12 host programs of two settings (A and B) each, the
-// values heard, the change flags the editor polls, and the patch document that stores all of it.
+// values heard and the change flags the editor polls. The patch document stores all of it.
 // Values cross threads as relaxed atomics: the audio thread reads currentValues only.
 #pragma once
 
@@ -19,16 +19,6 @@ class ProgramBank
 {
 public:
     static constexpr int numPrograms = 12;
-
-    // Results of loadPatch.
-    enum LoadResult
-    {
-        notAPatch = 0,
-        presetLoaded = 1,
-        otherProduct = 2,
-        newerPresetLoaded = 4,
-        wholeStateLoaded = 5
-    };
 
     ProgramBank();
 
@@ -58,13 +48,6 @@ public:
     void copySlot (int source, int destination);
     void switchToSlot (int slot);
 
-    // The patch document, message thread. Readers take the document and delete it when done.
-    std::unique_ptr<juce::XmlElement> createPatch (bool isPresetFile) const;
-    std::unique_ptr<juce::XmlElement> createProgramPatch() const;
-    int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile);
-    bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document);
-    bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const;
-
     // Polled and cleared by the editor's timer.
     std::atomic<bool> presetChanged { false };
     std::atomic<bool> parametersChanged { false };
@@ -74,11 +57,6 @@ private:
     ProgramRecord& current() noexcept { return getProgram (getCurrentProgram()); }
     const ProgramRecord& current() const noexcept { return getProgram (getCurrentProgram()); }
 
-    void addValues (juce::XmlElement& parent, const ParameterRow& row) const;
-    std::unique_ptr<juce::XmlElement> createChannel (const ProgramRecord& program, int slot) const;
-    static void decodeValues (const juce::XmlElement& channel, ParameterRow& row);
-    int loadWholeState (const juce::XmlElement& root);
-    int loadPresetFile (const juce::XmlElement& root);
 
     std::atomic<int> currentProgram { 0 };
     std::array<ProgramRecord, numPrograms> programs;

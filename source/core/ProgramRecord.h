@@ -11,12 +11,6 @@
 
 namespace osk
 {
-// A row of the 22 normalised values; read and written whole per value from any thread.
-using ParameterRow = std::array<std::atomic<float>, numParameters>;
-
-// The values heard: the active row of the current program as the audio thread reads it.
-using ParameterValues = ParameterRow;
-
 struct ProgramRecord
 {
     static constexpr int numSlots = 2;

@@ -4,7 +4,7 @@
 
 #include "AntiDenormal.h"
 #include "BilinearTransform.h"
-#include "GlideLengths.h"
+#include "RateLengths.h"
 #include "SZBase.h"
 #include "StereoLanes.h"
 
@@ -35,7 +35,7 @@ public:
     void setSampleRate (float rate) override
     {
         DspBase::setSampleRate (rate);
-        setRampLength (glideLengthBandFor (rate).coreLength);
+        setRampLength (lengthsForRate (rate).coreGlide);
     }
 
     void clearState() override

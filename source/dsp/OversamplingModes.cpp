@@ -165,6 +165,7 @@ void set (Complex& row, std::size_t mode, std::complex<long double> value) noexc
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // GCC 12 reports the deliberately undefined pass-through registers inside its AVX-512 shuffles.
 #if ! defined(__clang__)
+ #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wuninitialized"
  #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
@@ -283,6 +284,10 @@ __attribute__ ((target ("avx512f"))) void decimate (const DecimatorTables& t, St
     const __m128d direct = _mm_mul_pd (_mm_set1_pd (t.direct), _mm_loadu_pd (in));
     _mm_storeu_pd (out, _mm_add_pd (direct, _mm512_castpd512_pd128 (total)));
 }
+#if ! defined(__clang__)
+ #pragma GCC diagnostic pop
+#endif
+
 #else
 bool available() noexcept
 {

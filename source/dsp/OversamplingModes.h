@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 namespace osk
 {
@@ -98,26 +97,38 @@ template <>
 inline const FilterModes<14>& fixedModes<14>() { return modes2x(); }
 } // namespace modes
 
-// How a chain filter runs: the modes where the processor has AVX-512, else the direct form.
+// How a chain filter runs: the modes (where the processor has AVX-512, the default) or the direct form.
 enum class Realisation
 {
-    fastest,
     directForm,
     modes
 };
 
+// The fixed filter of each order: 15 is the 4x filter, 14 the 2x filter; no other order exists.
 template <int Order>
-using FixedOversamplingFilter = std::conditional_t<Order == 15, OversamplingFilter4x, OversamplingFilter2x>;
+struct FixedOversamplingFilter;
+
+template <>
+struct FixedOversamplingFilter<15>
+{
+    using Type = OversamplingFilter4x;
+};
+
+template <>
+struct FixedOversamplingFilter<14>
+{
+    using Type = OversamplingFilter2x;
+};
 
 // What the interpolator and the decimator share: both realisations and the choice between them.
-template <int Order, std::size_t Factor>
+template <int Order>
 class OversamplingStage
 {
 public:
     // Modes asked for on a processor without AVX-512 give the direct form.
     void select (Realisation realisation) noexcept
     {
-        usesModes = realisation != Realisation::directForm && modes::available();
+        usesModes = realisation == Realisation::modes && modes::available();
     }
 
     bool runsModes() const noexcept { return usesModes; }
@@ -129,19 +140,19 @@ public:
     }
 
 protected:
-    OversamplingStage() noexcept { select (Realisation::fastest); }
+    OversamplingStage() noexcept { select (Realisation::modes); }
 
     // Mono runs channel 0 of the stereo kernel with a silent channel 1, so both agree to the bit.
     static Lanes monoFrame (double sample) noexcept { return Lanes::of (sample, 0.0); }
 
     modes::State state {};
-    FixedOversamplingFilter<Order> directForm;
+    typename FixedOversamplingFilter<Order>::Type directForm;
     bool usesModes = false;
 };
 
 // Interpolation by Factor: one input per frame at phase 0, Factor - 1 zeros, every output kept.
 template <int Order, std::size_t Factor>
-class OversamplingInterpolator : public OversamplingStage<Order, Factor>
+class OversamplingInterpolator : public OversamplingStage<Order>
 {
 public:
     OversamplingInterpolator() noexcept : tables (modes::interpolatorTables (modes::fixedModes<Order>(), Factor)) {}
@@ -172,7 +183,7 @@ private:
 
 // Decimation by Factor: every sub-sample goes in, the output of phase 0 alone comes out.
 template <int Order, std::size_t Factor>
-class OversamplingDecimator : public OversamplingStage<Order, Factor>
+class OversamplingDecimator : public OversamplingStage<Order>
 {
 public:
     OversamplingDecimator() noexcept : tables (modes::decimatorTables (modes::fixedModes<Order>(), Factor)) {}

@@ -8,6 +8,7 @@
 //   P-OUT 1000 ohm; OUT-Y 10000 ohm; the output is V(OUT) with nothing else connected.
 #include "PultecEqp1a.h"
 
+#include "RateLengths.h"
 #include "SectionTables.h"
 
 #include <array>
@@ -21,6 +22,16 @@ namespace
 constexpr double attenuatorSeriesResistance = 75.0;
 constexpr double dividerResistance = 10000.0 + 1000.0; // P-OUT plus OUT-Y
 constexpr double outputToY = 10000.0;
+
+// Potentiometers and the resistors in series with them, in ohms (formed in single precision).
+constexpr float highBoostPot = 10000.0f;      // Rbx + Rby
+constexpr float bandwidthPot = 2100.0f;       // Rbw, above its end stop
+constexpr float bandwidthEndStop = 100.0f;
+constexpr float highAttenPot = 1000.0f;       // Rhx + Rhy
+constexpr float lowBoostPot = 9999.0f;        // Rlb on a log taper, above its end stop
+constexpr float lowBoostEndStop = 1.0f;
+constexpr float lowAttenPot = 99990.0f;       // Rla on a log taper, above its end stop
+constexpr float lowAttenEndStop = 10.0f;
 
 struct LowFrequencyStep
 {
@@ -97,7 +108,7 @@ float logTaper (float x) noexcept
 void PultecEqp1a::setSampleRate (float rate)
 {
     DspBase::setSampleRate (rate);
-    setRampLength (glideLengthBandFor (rate).sectionLength);
+    setRampLength (lengthsForRate (rate).sectionGlide);
 }
 
 PultecEqp1a::Components PultecEqp1a::components() const
@@ -108,16 +119,16 @@ PultecEqp1a::Components PultecEqp1a::components() const
     const auto& lowStep = rowFor (lowFrequencySteps, lowFrequencyControl);
 
     Components c {};
-    c.rbx = part (highBoostControl * 10000.0f);
-    c.rby = part ((1.0f - highBoostControl) * 10000.0f);
-    c.rbw = part (bandwidthControl * 2100.0f + 100.0f);
+    c.rbx = part (highBoostControl * highBoostPot);
+    c.rby = part ((1.0f - highBoostControl) * highBoostPot);
+    c.rbw = part (bandwidthControl * bandwidthPot + bandwidthEndStop);
     c.lb = k * boostStep.l0;
     c.cb = k * boostStep.c0;
-    c.rhy = part ((1.0f - highAttenControl) * 1000.0f);
-    c.rhx = part (highAttenControl * 1000.0f);
+    c.rhy = part ((1.0f - highAttenControl) * highAttenPot);
+    c.rhx = part (highAttenControl * highAttenPot);
     c.ca = rowFor (highAttenSteps, highAttenFrequencyControl).ca;
-    c.rlb = part (logTaper (lowBoostControl) * 9999.0f + 1.0f);
-    c.rla = part (logTaper (lowAttenControl) * 99990.0f + 10.0f);
+    c.rlb = part (logTaper (lowBoostControl) * lowBoostPot + lowBoostEndStop);
+    c.rla = part (logTaper (lowAttenControl) * lowAttenPot + lowAttenEndStop);
     c.clb = lowStep.clb;
     c.cla = lowStep.cla;
     return c;

@@ -1,12 +1,14 @@
 // The mid-range bands' shared frame: glide lengths, update and the end-of-glide rule.
 #include "PultecMeq5Band.h"
 
+#include "RateLengths.h"
+
 namespace osk
 {
 void PultecMeq5Band::setSampleRate (float rate)
 {
     DspBase::setSampleRate (rate);
-    setRampLength (glideLengthBandFor (rate).sectionLength);
+    setRampLength (lengthsForRate (rate).sectionGlide);
 }
 
 void PultecMeq5Band::updateCoefficients()

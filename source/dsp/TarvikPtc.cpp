@@ -13,23 +13,12 @@ namespace osk
 namespace
 {
 // The saturation stage's fixed filter settings.
-constexpr double dcCutoffTimesPi = 31.41592653589793; // 10 Hz x pi
+constexpr float dcCutoff = 10.0f; // Hz
+constexpr double pi = 3.141592653589793;
 constexpr float lowShelfFrequency = 100.0f, lowShelfGainDb = 3.0f;
 constexpr float highShelfFrequency = 10000.0f, highShelfGainDb = 6.0f;
 constexpr float shelfQ = 0.4f;
 constexpr float fadeSeconds = 0.025f;
-
-enum ChainIndex
-{
-    midrangeOn = 0,
-    programOn = 7,
-    saturationOn = 16
-};
-
-bool isSectionSwitch (int index) noexcept
-{
-    return index == midrangeOn || index == programOn || index == saturationOn;
-}
 
 void setShelf (EmphasisFilter& filter, bool highShelf, float frequency, float gainDb)
 {
@@ -163,8 +152,8 @@ void TarvikPtc::updateCoefficients()
 
 void TarvikPtc::setDcCutoff() noexcept
 {
-    highPass.cutoff = 10.0f;
-    highPass.g = std::tan (dcCutoffTimesPi / static_cast<double> (highPass.sampleRate));
+    highPass.cutoff = dcCutoff;
+    highPass.g = std::tan (static_cast<double> (dcCutoff) * pi / static_cast<double> (highPass.sampleRate));
     highPass.G = 1.0 / (highPass.g + 1.0);
 }
 
@@ -192,46 +181,38 @@ void TarvikPtc::setParameter (int index, float value)
         return;
 
     parameters[static_cast<std::size_t> (index)] = value;
+    const auto& row = chainParameterTable[static_cast<std::size_t> (index)];
 
-    if (isSectionSwitch (index))
+    if (row.role == ChainRole::sectionSwitch)
     {
-        auto& fade = index == midrangeOn ? midrangeFade : index == programOn ? programFade : saturationFade;
-        auto& active = index == midrangeOn ? midrangeActive : index == programOn ? programActive : saturationActive;
         const bool on = value > 0.0f;
-        fade.target = on ? 1.0 : 0.0;
+        fadeOf (row.section).target = on ? 1.0 : 0.0;
 
         if (on)
-            active = true; // switching off leaves the flag to the fade
+            activeFlagOf (row.section) = true; // switching off leaves the flag to the fade
 
         return;
     }
 
-    // The low band alone takes amounts down to -1.
-    const float lowest = index == 2 ? -1.0f : 0.0f;
-    *controlFor (index) = std::clamp (value, lowest, 1.0f);
+    row.control (*this) = std::clamp (value, row.lowest, 1.0f);
 }
 
-// The control a parameter entry mirrors into, in the chain's parameter order (switches excluded).
-float* TarvikPtc::controlFor (int index) noexcept
+SectionFade& TarvikPtc::fadeOf (ChainSection section) noexcept
 {
-    switch (index)
-    {
-        case 1: return &meqLow.frequencyControl;
-        case 2: return &meqLow.amountControl;
-        case 3: return &meqMid.frequencyControl;
-        case 4: return &meqMid.amountControl;
-        case 5: return &meqHigh.frequencyControl;
-        case 6: return &meqHigh.amountControl;
-        case 8: return &eqp.lowFrequencyControl;
-        case 9: return &eqp.lowBoostControl;
-        case 10: return &eqp.lowAttenControl;
-        case 11: return &eqp.highBoostFrequencyControl;
-        case 12: return &eqp.highBoostControl;
-        case 13: return &eqp.bandwidthControl;
-        case 14: return &eqp.highAttenFrequencyControl;
-        case 15: return &eqp.highAttenControl;
-        default: return nullptr;
-    }
+    return section == ChainSection::midrange ? midrangeFade : section == ChainSection::program ? programFade : saturationFade;
+}
+
+bool& TarvikPtc::activeFlagOf (ChainSection section) noexcept
+{
+    return section == ChainSection::midrange ? midrangeActive : section == ChainSection::program ? programActive : saturationActive;
+}
+
+// Writes every stored entry of a section into its control again (a section restarting from silence).
+void TarvikPtc::reapplyControls (ChainSection section)
+{
+    for (const auto& row : chainParameterTable)
+        if (row.section == section && row.role != ChainRole::sectionSwitch)
+            setParameter (row.index, parameters[static_cast<std::size_t> (row.index)]);
 }
 
 void TarvikPtc::updateMidrangeSection()
@@ -248,8 +229,7 @@ void TarvikPtc::updateMidrangeSection()
             band->clearState();
         }
 
-        for (int index = 1; index <= 6; ++index)
-            setParameter (index, parameters[static_cast<std::size_t> (index)]);
+        reapplyControls (ChainSection::midrange);
 
         meqLow.updateCoefficients();
         meqMid.updateCoefficients();
@@ -268,8 +248,7 @@ void TarvikPtc::updateProgramSection()
         eqp.resetCoefficients();
         eqp.clearState();
 
-        for (int index = 8; index <= 15; ++index)
-            setParameter (index, parameters[static_cast<std::size_t> (index)]);
+        reapplyControls (ChainSection::program);
 
         eqp.updateCoefficients();
     }

@@ -4,6 +4,7 @@
 // half-band interpolator and the saturation at four times; from 68100 Hz on at the host rate and twice.
 #pragma once
 
+#include "ChainParameters.h"
 #include "EmphasisFilter.h"
 #include "FxBase.h"
 #include "HalfBandInterpolator.h"
@@ -23,7 +24,6 @@ namespace osk
 class TarvikPtc : public FxBase
 {
 public:
-    static constexpr int numChainParameters = 17;
     static constexpr float oversamplingBelowRate = 68100.0f;
 
     // Fixed input factors that bring the passive networks' flat loss back to unity.
@@ -92,8 +92,41 @@ private:
     template <typename Value>
     static Value sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept;
 
-    float* controlFor (int index) noexcept;
+    SectionFade& fadeOf (ChainSection section) noexcept;
+    bool& activeFlagOf (ChainSection section) noexcept;
+    void reapplyControls (ChainSection section);
     void setDcCutoff() noexcept;
     void setEmphasisShelves();
 };
+} // namespace osk
+
+namespace osk
+{
+// One row per entry of the chain's `parameters`, in index order.
+inline constexpr std::array<ChainParameterRow, numChainParameters> chainParameterTable { {
+    { chainMeqOn, ChainSection::midrange, ChainRole::sectionSwitch, 0.0f, nullptr },
+    { chainMeqLowFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.frequencyControl; } },
+    { chainMeqLowPeak, ChainSection::midrange, ChainRole::amount, -1.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.amountControl; } }, // also cuts
+    { chainMeqMidFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.frequencyControl; } },
+    { chainMeqMidDip, ChainSection::midrange, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.amountControl; } },
+    { chainMeqHighFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.frequencyControl; } },
+    { chainMeqHighPeak, ChainSection::midrange, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.amountControl; } },
+    { chainEqpOn, ChainSection::program, ChainRole::sectionSwitch, 0.0f, nullptr },
+    { chainEqpLowFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowFrequencyControl; } },
+    { chainEqpLowBoost, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowBoostControl; } },
+    { chainEqpLowAtten, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowAttenControl; } },
+    { chainEqpHighBoostFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostFrequencyControl; } },
+    { chainEqpHighBoost, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostControl; } },
+    { chainEqpHighBoostBandwidth, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.bandwidthControl; } },
+    { chainEqpHighAttenFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenFrequencyControl; } },
+    { chainEqpHighAtten, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenControl; } },
+    { chainSaturationOn, ChainSection::saturation, ChainRole::sectionSwitch, 0.0f, nullptr },
+} };
+
+static_assert ([] {
+    for (std::size_t i = 0; i < chainParameterTable.size(); ++i)
+        if (chainParameterTable[i].index != static_cast<int> (i))
+            return false;
+    return true;
+}(), "chain parameter rows must stand in index order");
 } // namespace osk

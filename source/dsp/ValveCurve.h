@@ -7,23 +7,35 @@
 
 namespace osk
 {
+namespace valve
+{
+constexpr double drive = 0.3;     // input scale into the soft clip
+constexpr double makeUp = 2.7;    // output scale after the shaping
+
+// tanh(a) ~ a (a^6 + n4 a^4 + n2 a^2 + n0) / (d6 a^6 + d4 a^4 + d2 a^2 + d0), evaluated in b = a^2.
+constexpr double padeN4 = 378.0, padeN2 = 17325.0, padeN0 = 135135.0;
+constexpr double padeD6 = 28.0, padeD4 = 3150.0, padeD2 = 62370.0, padeD0 = 135135.0;
+
+constexpr double secondHarmonicWeight = 0.1;               // -20 dB
+constexpr double thirdHarmonicWeight = 0.05623413251903491; // -25 dB
+} // namespace valve
+
 // Value is a double, or both channels of a frame with the same arithmetic per lane.
 template <typename Value>
 Value valveCurve (Value input) noexcept
 {
-    const Value a = 0.3 * input;
+    using namespace valve;
+    const Value a = drive * input;
     const Value b = a * a;
-    Value t = a * (((b + 378.0) * b + 17325.0) * b + 135135.0) / (((28.0 * b + 3150.0) * b + 62370.0) * b + 135135.0);
+    Value t = a * (((b + padeN4) * b + padeN2) * b + padeN0) / (((padeD6 * b + padeD4) * b + padeD2) * b + padeD0);
 
     // Held at +-1 (the rational step slightly exceeds 1 beyond its peak).
     t = lanesMax (lanesMin (t, Value {} + 1.0), Value {} - 1.0);
 
-    constexpr double minus20dB = 0.1;
-    constexpr double minus25dB = 0.05623413251903491;
     const Value secondChebyshev = 2.0 * t * t - 1.0;
     const Value thirdChebyshev = 4.0 * t * t * t - 3.0 * t;
 
-    // The trailing -0.1 cancels the constant part of the second term.
-    return 2.7 * (t - minus20dB * secondChebyshev - minus25dB * thirdChebyshev - minus20dB);
+    // The trailing weight cancels the constant part of the second term, so silence stays silent.
+    return makeUp * (t - secondHarmonicWeight * secondChebyshev - thirdHarmonicWeight * thirdChebyshev - secondHarmonicWeight);
 }
 } // namespace osk

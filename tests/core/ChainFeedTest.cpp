@@ -21,9 +21,7 @@ protected:
 
     void set (int index, float value)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         processor.setParameter (index, value);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 
     // A block of noise, so that every filter carries history.

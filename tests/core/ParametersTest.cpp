@@ -38,8 +38,7 @@ float justAbove (float value) { return std::nextafter (value, 1.0f); }
 TEST (Parameters, FreshProcessorNamesDefaultsAndTexts)
 {
     OSK_QX3AudioProcessor processor;
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    ASSERT_EQ (processor.getNumParameters(), 22);
+    ASSERT_EQ (processor.getParameters().size(), 22);
 
     for (int index = 0; index < 22; ++index)
     {
@@ -54,7 +53,6 @@ TEST (Parameters, FreshProcessorNamesDefaultsAndTexts)
     EXPECT_EQ (processor.getParameterDefaultValue (22), 0.0f);
     EXPECT_EQ (processor.getParameter (22), 0.0f);
     EXPECT_EQ (processor.getParameterText (22), "");
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 TEST (Parameters, ValueTexts)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace osk
@@ -61,16 +62,12 @@ protected:
 
     void set (int index, float value)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         processor.setParameter (index, value);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 
     float get (int index)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         return processor.getParameter (index);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 
     static bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
@@ -324,6 +321,66 @@ TEST_F (ProcessorTest, ValuesOutsideTheRangeCannotMakeAudioNonFinite)
     EXPECT_NEAR (buffer.getSample (0, 4095), 10.0f, 1.0e-4f);
 }
 
+// Hostile input samples: NaN and infinities become silence, huge values are held at +-1e6, so the
+// processor behaves exactly as if it had been given those samples, and nothing non-finite comes out.
+TEST (ProcessorInput, NonFiniteAndHugeSamplesAreSanitisedBeforeAnyFilterSeesThem)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<float, float>> hostile { // given, as the processor must take it
+        { nan, 0.0f }, { infinity, 0.0f }, { -infinity, 0.0f }, { 3.0e38f, 1.0e6f }, { -2.0e7f, -1.0e6f },
+        { std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min() } };
+
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        for (const int channels : { 1, 2 })
+        {
+            OSK_QX3AudioProcessor given, reference;
+
+            for (auto* processor : { &given, &reference })
+            {
+                for (const auto& [index, value] : { std::pair { saturationOnIndex, 1.0f }, { meqLowPeakIndex, 1.0f },
+                                                   { eqpHighBoostIndex, 1.0f }, { eqpLowBoostIndex, 1.0f }, { inputVolIndex, 0.9f } })
+                    processor->setParameter (index, value);
+
+                processor->setPlayConfigDetails (channels, channels, rate, 256);
+                processor->prepareToPlay (rate, 256);
+            }
+
+            for (int block = 0; block < 8; ++block)
+            {
+                juce::AudioBuffer<float> hostileBlock (channels, 256), cleanBlock (channels, 256);
+
+                for (int channel = 0; channel < channels; ++channel)
+                {
+                    for (int i = 0; i < 256; ++i)
+                    {
+                        const float music = 0.3f * std::sin (0.05f * static_cast<float> (i + 256 * block + channel));
+                        const bool isHostile = block < 4 && (i + channel) % 17 == 3;
+                        const auto& [bad, taken] = hostile[static_cast<std::size_t> (i + block) % hostile.size()];
+                        hostileBlock.setSample (channel, i, isHostile ? bad : music);
+                        cleanBlock.setSample (channel, i, isHostile ? taken : music);
+                    }
+                }
+
+                juce::MidiBuffer midi;
+                given.processBlock (hostileBlock, midi);
+                reference.processBlock (cleanBlock, midi);
+
+                for (int channel = 0; channel < channels; ++channel)
+                {
+                    for (int i = 0; i < 256; ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (hostileBlock.getSample (channel, i))) << rate << " Hz, block " << block;
+                        ASSERT_EQ (hostileBlock.getSample (channel, i), cleanBlock.getSample (channel, i))
+                            << rate << " Hz, " << channels << " channels, block " << block << ", sample " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F (ProcessorTest, ProgramsSwitchAndReportTheirActiveSlot)
 {
     processor.getProgram (11).values[0][meqLowPeakIndex] = 0.4f;
@@ -358,12 +415,10 @@ TEST_F (ProcessorTest, IdentityAndChannelDescriptions)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.silenceInProducesSilenceOut());
 
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     EXPECT_EQ (processor.getInputChannelName (0), "1");
     EXPECT_EQ (processor.getOutputChannelName (1), "2");
     EXPECT_TRUE (processor.isInputChannelStereoPair (0));
     EXPECT_TRUE (processor.isOutputChannelStereoPair (1));
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     using Set = juce::AudioChannelSet;
     auto layout = [] (Set in, Set out) {

@@ -227,9 +227,7 @@ TEST (ReferenceChain, ProcessorEqualsThePlainComposition)
 
             for (int index = 0; index < numParameters; ++index)
             {
-                JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
                 processor.setParameter (index, s.values[static_cast<std::size_t> (index)]);
-                JUCE_END_IGNORE_WARNINGS_GCC_LIKE
             }
 
             processor.setPlayConfigDetails (2, 2, rate, 512);
@@ -303,18 +301,14 @@ TEST (ReferenceChain, AutoLevelKeepsTheLevelAtEveryInputVolume)
 
             for (int index = 0; index < numParameters; ++index)
             {
-                JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
                 processor.setParameter (index, values[static_cast<std::size_t> (index)]);
-                JUCE_END_IGNORE_WARNINGS_GCC_LIKE
             }
 
             processor.setPlayConfigDetails (1, 1, rate, 512);
             processor.prepareToPlay (rate, 512);
 
             // The volume moves after preparing: its ramps run during the first 8192 samples.
-            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
             processor.setParameter (inputVolIndex, inputVol);
-            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
             std::mt19937 random { 37 };
             std::uniform_real_distribution<float> noise { -0.5f, 0.5f };

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <iostream>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -296,7 +295,7 @@ std::vector<long double> directFormOutput (const OversamplingFilter<Order>& filt
 // interpolation sees the zero-stuffed input, decimation keeps every Factor-th output. The right
 // channel gets the negated input.
 template <int Order, std::size_t Factor, typename Table>
-void expectChainFiltersMatchTheTable (const Table& table)
+void expectChainFiltersMatchTheTable (const Table& table, Realisation realisation)
 {
     std::mt19937 random { 43 };
     std::uniform_real_distribution<double> noise { -1.0, 1.0 };
@@ -323,64 +322,70 @@ void expectChainFiltersMatchTheTable (const Table& table)
     for (std::size_t n = 0; n < stuffed.size(); ++n)
         directFormError = std::max (directFormError, std::abs (doubleDirectForm.tick (static_cast<double> (stuffed[n])) - static_cast<double> (interpolated[n])));
 
-    for (const auto realisation : { Realisation::modes, Realisation::directForm })
+    OversamplingInterpolator<Order, Factor> up;
+    OversamplingDecimator<Order, Factor> down;
+    up.select (realisation);
+    down.select (realisation);
+    ASSERT_EQ (up.runsModes(), realisation == Realisation::modes);
+
+    double worstUp = 0.0, worstDown = 0.0;
+
+    for (std::size_t n = 0; n < frames.size(); ++n)
     {
-        OversamplingInterpolator<Order, Factor> up;
-        OversamplingDecimator<Order, Factor> down;
-        up.select (realisation);
-        down.select (realisation);
+        std::array<Lanes, Factor> out, in;
+        up.run (Lanes::of (Factor * frames[n], -(Factor * frames[n])), out);
 
-        if (realisation == Realisation::modes && ! up.runsModes())
+        for (std::size_t k = 0; k < Factor; ++k)
         {
-            std::cout << "this processor has no AVX-512: the modes are not tested\n";
-            continue;
+            const auto expected = static_cast<double> (interpolated[n * Factor + k]);
+            worstUp = std::max ({ worstUp, std::abs (out[k].left() - expected), std::abs (out[k].right() + expected) });
+            in[k] = Lanes::of (subSamples[n * Factor + k], -subSamples[n * Factor + k]);
         }
 
-        double worstUp = 0.0, worstDown = 0.0;
+        const auto expected = static_cast<double> (filtered[n * Factor]);
+        const auto output = down.run (in);
+        worstDown = std::max ({ worstDown, std::abs (output.left() - expected), std::abs (output.right() + expected) });
+    }
 
-        for (std::size_t n = 0; n < frames.size(); ++n)
-        {
-            std::array<Lanes, Factor> out, in;
-            up.run (Lanes::of (Factor * frames[n], -(Factor * frames[n])), out);
-
-            for (std::size_t k = 0; k < Factor; ++k)
-            {
-                const auto expected = static_cast<double> (interpolated[n * Factor + k]);
-                worstUp = std::max ({ worstUp, std::abs (out[k].left() - expected), std::abs (out[k].right() + expected) });
-                in[k] = Lanes::of (subSamples[n * Factor + k], -subSamples[n * Factor + k]);
-            }
-
-            const auto expected = static_cast<double> (filtered[n * Factor]);
-            const auto output = down.run (in);
-            worstDown = std::max ({ worstDown, std::abs (output.left() - expected), std::abs (output.right() + expected) });
-        }
-
-        const char* name = realisation == Realisation::modes ? "modes" : "direct form";
-        std::cout << name << ": off by " << worstUp << " (interpolation) and " << worstDown << " (decimation); the direct form in double by "
-                  << directFormError << '\n';
-
-        if (realisation == Realisation::modes)
-        {
-            EXPECT_LT (worstUp, 1e-8);
-            EXPECT_LT (worstDown, 1e-8);
-            EXPECT_LT (worstUp, directFormError);
-        }
-        else
-        {
-            EXPECT_LE (worstUp, directFormError);
-            EXPECT_LT (worstDown, 1e-6);
-        }
+    if (realisation == Realisation::modes)
+    {
+        EXPECT_LT (worstUp, 1e-8);
+        EXPECT_LT (worstDown, 1e-8);
+        EXPECT_LT (worstUp, directFormError) << "the modes should be more exact than the direct form in double";
+    }
+    else
+    {
+        EXPECT_LE (worstUp, directFormError);
+        EXPECT_LT (worstDown, 1e-6);
     }
 }
 
+constexpr const char* noModes = "this processor has no AVX-512: the chain runs the direct form";
+
 TEST (OversamplingModes, FourTimesMatchesTheDirectFormOfTheTable)
 {
-    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {});
+    if (! modes::available())
+        GTEST_SKIP() << noModes;
+
+    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, Realisation::modes);
 }
 
 TEST (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
 {
-    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {});
+    if (! modes::available())
+        GTEST_SKIP() << noModes;
+
+    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, Realisation::modes);
+}
+
+TEST (OversamplingDirectForm, FourTimesMatchesTheLongDoubleDirectFormOfTheTable)
+{
+    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, Realisation::directForm);
+}
+
+TEST (OversamplingDirectForm, TwiceMatchesTheLongDoubleDirectFormOfTheTable)
+{
+    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, Realisation::directForm);
 }
 
 TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
@@ -411,8 +416,8 @@ TEST (OversamplingModes, MonoEqualsTheLeftOfStereo)
         OversamplingInterpolator<15, 4> monoUp, stereoUp;
         OversamplingDecimator<15, 4> monoDown, stereoDown;
 
-        for (auto* stage : { static_cast<OversamplingStage<15, 4>*> (&monoUp), static_cast<OversamplingStage<15, 4>*> (&stereoUp),
-                             static_cast<OversamplingStage<15, 4>*> (&monoDown), static_cast<OversamplingStage<15, 4>*> (&stereoDown) })
+        for (auto* stage : { static_cast<OversamplingStage<15>*> (&monoUp), static_cast<OversamplingStage<15>*> (&stereoUp),
+                             static_cast<OversamplingStage<15>*> (&monoDown), static_cast<OversamplingStage<15>*> (&stereoDown) })
             stage->select (realisation);
 
         std::mt19937 random { 47 };

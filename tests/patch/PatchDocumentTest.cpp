@@ -2,6 +2,7 @@
 // the host state round trip, the comparison with a preset file, and the readers' guards against
 // damaged or hostile documents.
 #include "core/OSK_QX3AudioProcessor.h"
+#include "core/DocumentInput.h"
 #include "core/PatchDocument.h"
 #include "core/PresetLibrary.h"
 #include "core/ProgramBank.h"
@@ -43,10 +44,10 @@ juce::String value (const char* identifier, const char* type, const juce::String
 TEST (PatchDocument, FreshPresetFileIsTheExactText)
 {
     ProgramBank bank;
-    const auto text = bank.createPatch (true)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto text = patch::createPatch (bank, true)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_EQ (text, fixture ("fresh-preset-file.xml").trim());
 
-    const auto document = bank.createPatch (true);
+    const auto document = patch::createPatch (bank, true);
     const auto* properties = document->getChildByName ("Properties");
     ASSERT_NE (properties, nullptr);
     EXPECT_EQ (properties->getNumAttributes(), 3);
@@ -60,7 +61,7 @@ TEST (PatchDocument, WholeStateAndProgramFormsCarryTheirExtraAttribute)
     bank.setCurrentProgram (5);
     bank.getProgram (5).activeSlot = 1;
 
-    const auto whole = bank.createPatch (false);
+    const auto whole = patch::createPatch (bank, false);
     const auto* properties = whole->getChildByName ("Properties");
     EXPECT_EQ (properties->getAttributeName (3), "activePreset");
     EXPECT_EQ (properties->getAttributeValue (3), "5");
@@ -68,7 +69,7 @@ TEST (PatchDocument, WholeStateAndProgramFormsCarryTheirExtraAttribute)
     EXPECT_EQ (properties->getChildElement (5)->getAttributeValue (1), "1");
     EXPECT_EQ (properties->getChildElement (11)->getChildElement (1)->getAttributeValue (1), "Init.to3p");
 
-    const auto program = bank.createProgramPatch();
+    const auto program = patch::createProgramPatch (bank);
     const auto* programProperties = program->getChildByName ("Properties");
     EXPECT_EQ (programProperties->getAttributeName (3), "activeChannel");
     EXPECT_EQ (programProperties->getAttributeValue (3), "1");
@@ -117,12 +118,12 @@ TEST (PatchDocument, OnlyExactlyTrueSwitchesOn)
 
     for (const char* text : { "True", "1", "TRUE", " true", "yes" })
     {
-        bank.loadPatch (parse (presetDocument (value ("phaseOn", "boolean", text))), true);
+        patch::loadPatch (bank, parse (presetDocument (value ("phaseOn", "boolean", text))), true);
         EXPECT_EQ (bank.getParameter (phaseOnIndex), 0.0f) << text;
     }
 
     // The kind of the parameter decides, not the type written.
-    bank.loadPatch (parse (presetDocument (value ("phaseOn", "number", "true"))), true);
+    patch::loadPatch (bank, parse (presetDocument (value ("phaseOn", "number", "true"))), true);
     EXPECT_EQ (bank.getParameter (phaseOnIndex), 1.0f);
 }
 
@@ -133,20 +134,20 @@ TEST (PatchDocument, PresetResultCodes)
 
     for (const char* other : { "com.tarvik.osk-qx3", "com.other.Product", "" })
     {
-        EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, other)), true), ProgramBank::otherProduct) << other;
+        EXPECT_EQ (patch::loadPatch (bank, parse (presetDocument (values, other)), true), patch::otherProduct) << other;
         EXPECT_EQ (bank.getParameter (meqMidDipIndex), 0.0f);
     }
 
-    EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, "com.tarvik.OSK-QX3", "1.1")), true), ProgramBank::newerPresetLoaded);
+    EXPECT_EQ (patch::loadPatch (bank, parse (presetDocument (values, "com.tarvik.OSK-QX3", "1.1")), true), patch::newerPresetLoaded);
     EXPECT_EQ (bank.getParameter (meqMidDipIndex), 0.25f);
 
     for (const char* version : { "1.0", "0.9" })
-        EXPECT_EQ (bank.loadPatch (parse (presetDocument (values, "com.tarvik.OSK-QX3", version)), true), ProgramBank::presetLoaded);
+        EXPECT_EQ (patch::loadPatch (bank, parse (presetDocument (values, "com.tarvik.OSK-QX3", version)), true), patch::presetLoaded);
 
-    EXPECT_EQ (bank.loadPatch (nullptr, true), ProgramBank::notAPatch);
-    EXPECT_EQ (bank.loadPatch (parse ("<otherRoot/>"), false), ProgramBank::notAPatch);
-    EXPECT_EQ (bank.loadPatch (parse ("<TARVIKPATCH/>"), true), ProgramBank::notAPatch); // a patch, without Properties
-    EXPECT_EQ (bank.loadPatch (parse ("<TARVIKPATCH/>"), false), ProgramBank::wholeStateLoaded);
+    EXPECT_EQ (patch::loadPatch (bank, nullptr, true), patch::notAPatch);
+    EXPECT_EQ (patch::loadPatch (bank, parse ("<otherRoot/>"), false), patch::notAPatch);
+    EXPECT_EQ (patch::loadPatch (bank, parse ("<TARVIKPATCH/>"), true), patch::notAPatch); // a patch, without Properties
+    EXPECT_EQ (patch::loadPatch (bank, parse ("<TARVIKPATCH/>"), false), patch::wholeStateLoaded);
 }
 
 TEST (PatchDocument, PresetAppliesOnlyItsValuesThroughTheHost)
@@ -156,9 +157,9 @@ TEST (PatchDocument, PresetAppliesOnlyItsValuesThroughTheHost)
     bank.reportToHost = [&] (int index, float v) { ++reported; bank.setParameter (index, v); };
     bank.setCurrentPresetName ("Mine.to3p");
 
-    const auto result = bank.loadPatch (parse (presetDocument (value ("inputVol", "number", "0.75000") + value ("unknown", "number", "1")
+    const auto result = patch::loadPatch (bank, parse (presetDocument (value ("inputVol", "number", "0.75000") + value ("unknown", "number", "1")
                                                                + value ("eqpLowFreq", "number", "3"))), true);
-    EXPECT_EQ (result, ProgramBank::presetLoaded);
+    EXPECT_EQ (result, patch::presetLoaded);
     EXPECT_EQ (reported, 2);
     EXPECT_EQ (bank.getCurrentValue (inputVolIndex), 0.75f);
     EXPECT_EQ (bank.getCurrentValue (eqpLowFreqIndex), 1.0f);
@@ -176,10 +177,10 @@ TEST (PatchDocument, DiffersFromPatchAtItsThreshold)
         return parse (presetDocument (value ("meqLowPeak", "number", peak) + value ("saturationOn", "boolean", "true")));
     };
 
-    EXPECT_FALSE (bank.differsFromPatch (withPeak ("0.300005")));
-    EXPECT_TRUE (bank.differsFromPatch (withPeak ("0.3001")));
-    EXPECT_FALSE (bank.differsFromPatch (nullptr));
-    EXPECT_FALSE (bank.differsFromPatch (parse ("<notAPatch/>")));
+    EXPECT_FALSE (patch::differsFromPatch (bank, withPeak ("0.300005")));
+    EXPECT_TRUE (patch::differsFromPatch (bank, withPeak ("0.3001")));
+    EXPECT_FALSE (patch::differsFromPatch (bank, nullptr));
+    EXPECT_FALSE (patch::differsFromPatch (bank, parse ("<notAPatch/>")));
 }
 
 // Values that are not finite or lie outside 0..1 never reach the storage as they are.
@@ -204,7 +205,7 @@ TEST (PatchDocument, HostileValuesAreBroughtIntoRange)
     {
         ProgramBank bank;
         bank.setParameter (meqMidFreqIndex, 0.4f);
-        bank.loadPatch (parse (presetDocument (value (c.identifier, "number", c.text))), true);
+        patch::loadPatch (bank, parse (presetDocument (value (c.identifier, "number", c.text))), true);
         EXPECT_EQ (bank.getCurrentValue (c.index), c.expected) << c.identifier << " " << c.text;
     }
 }
@@ -212,7 +213,7 @@ TEST (PatchDocument, HostileValuesAreBroughtIntoRange)
 TEST (PatchDocument, HostileWholeStateStaysInsideTheStorage)
 {
     ProgramBank bank;
-    EXPECT_EQ (bank.loadPatch (parse (fixture ("hostile-whole-state.xml")), false), ProgramBank::wholeStateLoaded);
+    EXPECT_EQ (patch::loadPatch (bank, parse (fixture ("hostile-whole-state.xml")), false), patch::wholeStateLoaded);
 
     // Extra presets and channels are ignored, slot numbers clamped, the selection left at program 0, slot A.
     EXPECT_EQ (bank.getCurrentProgram(), 0);
@@ -241,7 +242,7 @@ TEST (PatchDocument, HostileWholeStateStaysInsideTheStorage)
 TEST (PatchDocument, HandWrittenWholeStateSelectsItsProgramAndSlot)
 {
     ProgramBank bank;
-    ASSERT_EQ (bank.loadPatch (parse (fixture ("whole-state.xml")), false), ProgramBank::wholeStateLoaded);
+    ASSERT_EQ (patch::loadPatch (bank, parse (fixture ("whole-state.xml")), false), patch::wholeStateLoaded);
 
     EXPECT_EQ (bank.getCurrentProgram(), 2);
     EXPECT_EQ (bank.getProgram (2).activeSlot.load(), 1);
@@ -395,7 +396,7 @@ TEST (PatchDocument, MalformedDocumentIsRefusedAtOnce)
     EXPECT_EQ (patch::parseDocumentText (bytes.getData(), bytes.getSize()), nullptr);
 
     ProgramBank bank;
-    EXPECT_EQ (bank.loadPatch (patch::parseDocumentText (bytes.getData(), bytes.getSize()), true), ProgramBank::notAPatch);
+    EXPECT_EQ (patch::loadPatch (bank, patch::parseDocumentText (bytes.getData(), bytes.getSize()), true), patch::notAPatch);
 }
 
 // Found by fuzzing: JUCE's parser read past the end of this header's invalid UTF-8.

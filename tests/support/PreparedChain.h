@@ -10,24 +10,7 @@
 
 namespace osk::test
 {
-using ChainValues = std::array<float, TarvikPtc::numChainParameters>;
+using ChainValues = std::array<float, numChainParameters>;
 
-inline std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values)
-{
-    auto chain = std::make_unique<TarvikPtc>();
-    chain->setSampleRate (rate);
-    chain->reset();
-
-    for (int index = 0; index < TarvikPtc::numChainParameters; ++index)
-        chain->setParameter (index, values[static_cast<std::size_t> (index)]);
-
-    chain->meqLow.updateCoefficients();
-    chain->meqMid.updateCoefficients();
-    chain->meqHigh.updateCoefficients();
-    chain->eqp.updateCoefficients();
-    chain->updateSaturationSection();
-    chain->updateMidrangeSection();
-    chain->updateProgramSection();
-    return chain;
-}
+std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values);
 } // namespace osk::test

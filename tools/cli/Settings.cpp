@@ -1,6 +1,7 @@
 // Settings from files and the command line.
 #include "Settings.h"
 
+#include "core/DocumentInput.h"
 #include "core/PatchDocument.h"
 #include "core/PresetLibrary.h"
 
@@ -38,7 +39,7 @@ bool loadState (OSK_QX3AudioProcessor& processor, const juce::File& file, std::s
     if (document == nullptr)
         document = patch::parseDocumentText (bytes.getData(), bytes.getSize());
 
-    if (processor.loadPatch (std::move (document), false) == ProgramBank::notAPatch)
+    if (processor.loadPatch (std::move (document), false) == patch::notAPatch)
     {
         error = "not an OSK-QX3 state: " + file.getFullPathName().toStdString();
         return false;
@@ -59,14 +60,14 @@ bool loadPreset (OSK_QX3AudioProcessor& processor, const juce::File& file, std::
 
     switch (processor.loadPatch (PresetLibrary::parse (bytes.getData(), bytes.getSize()), true))
     {
-        case ProgramBank::presetLoaded:
+        case patch::presetLoaded:
             return true;
 
-        case ProgramBank::newerPresetLoaded:
+        case patch::newerPresetLoaded:
             warning = "the preset " + file.getFileName().toStdString() + " was written by a newer version; rendered all the same";
             return true;
 
-        case ProgramBank::otherProduct:
+        case patch::otherProduct:
             error = "the preset " + file.getFileName().toStdString() + " belongs to another product";
             return false;
 

@@ -1,0 +1,55 @@
+// The chain's parameter entries, in the order of its `parameters` row: which section each belongs to,
+// what it is, and the range its control is held to. TarvikPtc and the processor's feed both read this.
+#pragma once
+
+#include <array>
+
+namespace osk
+{
+enum ChainParameter : int
+{
+    chainMeqOn,
+    chainMeqLowFreq,
+    chainMeqLowPeak,
+    chainMeqMidFreq,
+    chainMeqMidDip,
+    chainMeqHighFreq,
+    chainMeqHighPeak,
+    chainEqpOn,
+    chainEqpLowFreq,
+    chainEqpLowBoost,
+    chainEqpLowAtten,
+    chainEqpHighBoostFreq,
+    chainEqpHighBoost,
+    chainEqpHighBoostBandwidth,
+    chainEqpHighAttenFreq,
+    chainEqpHighAtten,
+    chainSaturationOn,
+    numChainParameters
+};
+
+enum class ChainSection
+{
+    midrange,
+    program,
+    saturation
+};
+
+enum class ChainRole
+{
+    sectionSwitch, // 1.0 or 0.0: the section's fade target
+    selector,
+    amount
+};
+
+class TarvikPtc;
+
+struct ChainParameterRow
+{
+    ChainParameter index;
+    ChainSection section;
+    ChainRole role;
+    float lowest;                      // the control is clamped to lowest..1
+    float& (*control) (TarvikPtc&);    // the section control the entry mirrors into; none for a switch
+};
+} // namespace osk

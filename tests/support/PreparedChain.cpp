@@ -1,0 +1,24 @@
+// The prepared chain shared by the chain tests and the DSP benchmarks.
+#include "PreparedChain.h"
+
+namespace osk::test
+{
+std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values)
+{
+    auto chain = std::make_unique<TarvikPtc>();
+    chain->setSampleRate (rate);
+    chain->reset();
+
+    for (int index = 0; index < numChainParameters; ++index)
+        chain->setParameter (index, values[static_cast<std::size_t> (index)]);
+
+    chain->meqLow.updateCoefficients();
+    chain->meqMid.updateCoefficients();
+    chain->meqHigh.updateCoefficients();
+    chain->eqp.updateCoefficients();
+    chain->updateSaturationSection();
+    chain->updateMidrangeSection();
+    chain->updateProgramSection();
+    return chain;
+}
+} // namespace osk::test
