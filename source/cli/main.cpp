@@ -1,9 +1,9 @@
 // osk-qx3: the processor of the OSK-QX3 plug-ins on the command line. Renders audio files, measures
 // and plots the response of a setting, lists the parameters, and runs a demonstration.
-#include "Demo.h"
-#include "Renderer.h"
-#include "Response.h"
-#include "Settings.h"
+#include "cli/Demo.h"
+#include "cli/Renderer.h"
+#include "cli/Response.h"
+#include "cli/Settings.h"
 
 #include <chrono>
 #include <cstdio>
