@@ -35,6 +35,18 @@ void report (const char* name, const juce::AudioBuffer<float>& buffer)
     }
 }
 
+// The rendered file, read back for its levels.
+bool readRendered (const juce::File& file, juce::AudioBuffer<float>& buffer)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
+
+    if (reader == nullptr)
+        return false;
+
+    buffer.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    return reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+}
+
 Settings demonstrationSetting()
 {
     Settings settings;
@@ -87,9 +99,13 @@ int runDemo (Arguments& args)
         return someFilesFailed;
     }
 
-    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (out.getChildFile ("output.wav")));
-    juce::AudioBuffer<float> output (2, static_cast<int> (reader->lengthInSamples));
-    reader->read (&output, 0, output.getNumSamples(), 0, true, true);
+    juce::AudioBuffer<float> output;
+
+    if (! readRendered (out.getChildFile ("output.wav"), output))
+    {
+        std::cerr << "osk-qx3: cannot read back " << out.getChildFile ("output.wav").getFullPathName() << "\n";
+        return someFilesFailed;
+    }
 
     std::printf ("OSK-QX3 demonstration: 8 s of drums, bass and chords at 44100 Hz\nsetting:\n");
     for (const auto& line : curve.legend)
