@@ -60,6 +60,12 @@ int usage (const std::string& message, const char* help)
     return usageError;
 }
 
+int fileError (const std::string& message)
+{
+    std::cerr << "osk-qx3: " << message << "\n";
+    return someFilesFailed;
+}
+
 juce::File inWorkingDirectory (const std::string& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);

@@ -31,6 +31,9 @@ bool isHelp (const std::string& word);
 // "osk-qx3: message" and the command's help on stderr; returns usageError.
 int usage (const std::string& message, const char* help);
 
+// "osk-qx3: message" on stderr; returns someFilesFailed.
+int fileError (const std::string& message);
+
 // A file or folder named on the command line, relative to the working directory.
 juce::File inWorkingDirectory (const std::string& path);
 

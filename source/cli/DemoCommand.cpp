@@ -57,6 +57,59 @@ Settings demonstrationSetting()
 
     return settings;
 }
+
+void printSummary (const ResponseCurve& curve, const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                   const juce::File& out)
+{
+    std::printf ("OSK-QX3 demonstration: 8 s of drums, bass and chords at 44100 Hz\nsetting:\n");
+    for (const auto& line : curve.legend)
+        std::printf ("  %s\n", line.c_str());
+    report ("in", input);
+    report ("out", output);
+    std::printf ("written to %s: input.wav, output.wav, response.png, response.csv\n", out.getFullPathName().toRawUTF8());
+}
+
+int makeDemonstration (const juce::File& out)
+{
+    const auto settings = demonstrationSetting();
+    constexpr double rate = 44100.0;
+    const auto input = synthesiseProgramme (rate, 8.0);
+    const auto programme = out.getChildFile ("input.wav"), rendered = out.getChildFile ("output.wav");
+
+    if (! out.createDirectory().wasOk() || ! writeWav (programme, input, rate, SampleFormat::float32))
+        return fileError ("cannot write into " + out.getFullPathName().toStdString());
+
+    RenderOptions options;
+    options.settings = settings;
+    std::atomic<juce::int64> done { 0 };
+    const auto result = renderFile ({ programme, rendered }, options, done);
+
+    if (! result.ok)
+        return fileError (result.message);
+
+    ResponseCurve curve;
+    curve.label = "demonstration setting";
+    std::string error, warning;
+
+    if (! measureResponse (settings, rate, curve, error, warning))
+        return fileError (error);
+
+    const auto plot = out.getChildFile ("response.png"), table = out.getChildFile ("response.csv");
+
+    if (! writePlot (plot, { curve }, rate))
+        return fileError ("cannot write " + plot.getFullPathName().toStdString());
+
+    if (! writeCsv (table, { curve }))
+        return fileError ("cannot write " + table.getFullPathName().toStdString());
+
+    juce::AudioBuffer<float> output;
+
+    if (! readRendered (rendered, output))
+        return fileError ("cannot read back " + rendered.getFullPathName().toStdString());
+
+    printSummary (curve, input, output, out);
+    return success;
+}
 } // namespace
 
 int runDemo (Arguments& args)
@@ -68,51 +121,6 @@ int runDemo (Arguments& args)
         return std::nullopt;
     });
 
-    if (status)
-        return *status;
-
-    const auto out = inWorkingDirectory (folder);
-    const auto settings = demonstrationSetting();
-    std::string error, warning;
-
-    constexpr double rate = 44100.0;
-    const auto input = synthesiseProgramme (rate, 8.0);
-
-    if (! out.createDirectory().wasOk() || ! writeWav (out.getChildFile ("input.wav"), input, rate, SampleFormat::float32))
-    {
-        std::cerr << "osk-qx3: cannot write into " << out.getFullPathName() << "\n";
-        return someFilesFailed;
-    }
-
-    RenderOptions options;
-    options.settings = settings;
-    std::atomic<juce::int64> done { 0 };
-    const auto result = renderFile ({ out.getChildFile ("input.wav"), out.getChildFile ("output.wav") }, options, done);
-
-    ResponseCurve curve;
-    curve.label = "demonstration setting";
-
-    if (! result.ok || ! measureResponse (settings, rate, curve, error, warning)
-        || ! writePlot (out.getChildFile ("response.png"), { curve }, rate) || ! writeCsv (out.getChildFile ("response.csv"), { curve }))
-    {
-        std::cerr << "osk-qx3: " << (result.ok ? error : result.message) << "\n";
-        return someFilesFailed;
-    }
-
-    juce::AudioBuffer<float> output;
-
-    if (! readRendered (out.getChildFile ("output.wav"), output))
-    {
-        std::cerr << "osk-qx3: cannot read back " << out.getChildFile ("output.wav").getFullPathName() << "\n";
-        return someFilesFailed;
-    }
-
-    std::printf ("OSK-QX3 demonstration: 8 s of drums, bass and chords at 44100 Hz\nsetting:\n");
-    for (const auto& line : curve.legend)
-        std::printf ("  %s\n", line.c_str());
-    report ("in", input);
-    report ("out", output);
-    std::printf ("written to %s: input.wav, output.wav, response.png, response.csv\n", out.getFullPathName().toRawUTF8());
-    return success;
+    return status ? *status : makeDemonstration (inWorkingDirectory (folder));
 }
 } // namespace osk::cli

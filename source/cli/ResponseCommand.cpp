@@ -130,10 +130,7 @@ int writeResponse (const std::string& prefix, const std::vector<ResponseCurve>& 
     const auto csv = base.withFileExtension ("csv"), png = base.withFileExtension ("png");
 
     if (! writeCsv (csv, curves) || ! writePlot (png, curves, rate))
-    {
-        std::cerr << "osk-qx3: cannot write " << csv.getFullPathName() << " or " << png.getFullPathName() << "\n";
-        return someFilesFailed;
-    }
+        return fileError ("cannot write " + csv.getFullPathName().toStdString() + " or " + png.getFullPathName().toStdString());
 
     std::cout << csv.getFullPathName() << "\n" << png.getFullPathName() << "\n";
     return success;
