@@ -305,6 +305,16 @@ TEST_F (CliTest, BoostResponsePeaksAtItsDisplayFrequency)
     EXPECT_NEAR (peak.second, 10.88, 0.1);
 }
 
+// The demonstration stops at a file it cannot write and names it.
+TEST_F (CliTest, DemoNamesTheFileItCannotWrite)
+{
+    ASSERT_TRUE (file ("demo").getChildFile ("response.png").getChildFile ("in the way").createDirectory().wasOk());
+    const auto run = runProgram ({ "demo", "--out-dir", "demo" }, folder);
+    EXPECT_EQ (run.status, 1);
+    EXPECT_TRUE (run.output.contains ("cannot write") && run.output.contains ("response.png")) << run.output;
+    EXPECT_FALSE (file ("demo").getChildFile ("response.csv").exists());
+}
+
 TEST_F (CliTest, HelpDescribesEveryCommand)
 {
     for (const char* command : { "render", "response", "params", "demo" })

@@ -2,7 +2,7 @@
 // host-like blocks, a temporary file renamed into place when complete.
 #pragma once
 
-#include "Settings.h"
+#include "cli/Settings.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -2,7 +2,7 @@
 // settled, evaluated on a logarithmic frequency grid, written as CSV and drawn as a PNG plot.
 #pragma once
 
-#include "Settings.h"
+#include "cli/Settings.h"
 
 #include <complex>
 #include <string>

@@ -1,5 +1,5 @@
 // Settings from files and the command line.
-#include "Settings.h"
+#include "cli/Settings.h"
 
 #include "core/DocumentInput.h"
 #include "core/PatchDocument.h"

@@ -1,5 +1,5 @@
 // Response measurement and plotting.
-#include "Response.h"
+#include "cli/Response.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,5 +1,5 @@
 // The demonstration programme: four bars of a simple groove at 120 bpm.
-#include "Demo.h"
+#include "cli/Demo.h"
 
 #include <cmath>
 #include <random>

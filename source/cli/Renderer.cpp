@@ -1,5 +1,5 @@
 // File rendering.
-#include "Renderer.h"
+#include "cli/Renderer.h"
 
 #include <algorithm>
 #include <random>

@@ -1,0 +1,105 @@
+// The command-line parts every osk-qx3 command uses.
+#include "cli/CommandLine.h"
+
+#include <iostream>
+
+namespace osk::cli
+{
+namespace
+{
+const char* const settingsHelp = R"(settings (applied in this order):
+  --state FILE          a saved host state (state block or whole-state document)
+  --preset FILE.to3p    a preset file
+  --set ID=VALUE        a parameter by identifier, normalised 0 to 1; repeatable
+                        (osk-qx3 params lists the identifiers)
+)";
+
+// Consumes a settings option; false when the word is not one. `error` is set for a bad one.
+bool takeSettingsOption (const std::string& word, Arguments& args, Settings& settings, std::string& error)
+{
+    std::string text;
+
+    if (word == "--preset" || word == "--state")
+    {
+        if (! args.value (text))
+            error = word + " needs a file";
+        else
+            (word == "--preset" ? settings.preset : settings.state) = inWorkingDirectory (text);
+        return true;
+    }
+
+    if (word == "--set")
+    {
+        if (! args.value (text))
+            error = "--set needs ID=VALUE";
+        else if (auto setting = parseSetting (text, error))
+            settings.values.push_back (*setting);
+        return true;
+    }
+
+    return false;
+}
+} // namespace
+
+bool Arguments::value (std::string& out)
+{
+    if (done())
+        return false;
+    out = take();
+    return true;
+}
+
+bool isHelp (const std::string& word)
+{
+    return word == "--help" || word == "-h";
+}
+
+int usage (const std::string& message, const char* help)
+{
+    std::cerr << "osk-qx3: " << message << "\n\n" << help;
+    return usageError;
+}
+
+int fileError (const std::string& message)
+{
+    std::cerr << "osk-qx3: " << message << "\n";
+    return someFilesFailed;
+}
+
+juce::File inWorkingDirectory (const std::string& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+std::optional<int> readOptions (Arguments& args, const CommandHelp& help, Settings* settings, const OptionReader& readOption)
+{
+    std::string error;
+
+    while (! args.done())
+    {
+        const auto word = args.take();
+
+        if (isHelp (word))
+            return (std::cout << help.text << (settings != nullptr ? settingsHelp : "") << help.examples, success);
+
+        if (settings != nullptr && takeSettingsOption (word, args, *settings, error))
+        {
+            if (! error.empty())
+                return usage (error, help.text);
+        }
+        else if (const auto status = readOption (word))
+        {
+            return status;
+        }
+    }
+
+    return std::nullopt;
+}
+
+bool checkSettings (const Settings& settings, std::string& error)
+{
+    OSK_QX3AudioProcessor scratch;
+    std::string warning;
+    return applySettings (scratch, settings, error, warning);
+}
+} // namespace osk::cli

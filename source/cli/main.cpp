@@ -1,0 +1,63 @@
+// osk-qx3: the processor of the OSK-QX3 plug-ins on the command line. Renders audio files, measures
+// and plots the response of a setting, lists the parameters, and runs a demonstration.
+#include "cli/CommandLine.h"
+#include "cli/DemoCommand.h"
+#include "cli/ParamsCommand.h"
+#include "cli/RenderCommand.h"
+#include "cli/ResponseCommand.h"
+
+#include <iostream>
+
+namespace
+{
+using namespace osk::cli;
+
+const char* const mainHelp = R"(osk-qx3: the OSK-QX3 equaliser and saturation on the command line
+
+usage: osk-qx3 COMMAND [options]
+
+commands:
+  render     render audio files through the processor
+  response   measure and plot the frequency response of a setting
+  params     list the 22 parameters with their values
+  demo       render a synthesised demonstration and plot its setting
+
+Run "osk-qx3 COMMAND --help" for the options of a command.
+)";
+
+struct Command
+{
+    const char* name;
+    int (*run) (Arguments&);
+};
+
+constexpr Command commands[] = {
+    { "render", runRender },
+    { "response", runResponse },
+    { "params", runParams },
+    { "demo", runDemo },
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce; // fonts and images for the plots
+    Arguments args;
+
+    for (int i = 1; i < argc; ++i)
+        args.words.emplace_back (argv[i]);
+
+    if (args.done())
+        return usage ("no command", mainHelp);
+
+    const auto name = args.take();
+
+    if (isHelp (name) || name == "help")
+        return (std::cout << mainHelp, success);
+
+    for (const auto& command : commands)
+        if (name == command.name)
+            return command.run (args);
+
+    return usage ("unknown command " + name, mainHelp);
+}
