@@ -23,9 +23,7 @@ void printParameters (OSK_QX3AudioProcessor& processor)
 
     for (int index = 0; index < numParameters; ++index)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         const float value = processor.getParameter (index);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
         std::printf ("%-5d %-24s %-10s %s\n", index, parameterIdentifier (index).c_str(),
                      parameterValueText (index, parameterDefault (index)).c_str(), parameterValueText (index, value).c_str());
     }

@@ -1,6 +1,8 @@
 // Response measurement and plotting.
 #include "cli/Response.h"
 
+#include "ProductIdentity.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
@@ -164,7 +166,7 @@ bool writePlot (const juce::File& file, const std::vector<ResponseCurve>& curves
     g.drawRect (area);
     g.drawText ("Hz", juce::Rectangle<float> (area.getRight() - 40.0f, area.getBottom() + 22.0f, 40.0f, 18.0f), juce::Justification::centredRight);
     g.setFont (18.0f);
-    g.drawText ("OSK-QX3 response at " + juce::String (sampleRate, 0) + " Hz", juce::Rectangle<float> (area.getX(), 8.0f, area.getWidth(), 26.0f),
+    g.drawText (juce::String (identity::productName) + " response at " + juce::String (sampleRate, 0) + " Hz", juce::Rectangle<float> (area.getX(), 8.0f, area.getWidth(), 26.0f),
                 juce::Justification::centredLeft);
 
     // Curves and the legend.

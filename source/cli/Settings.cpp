@@ -4,6 +4,7 @@
 #include "core/DocumentInput.h"
 #include "core/PatchDocument.h"
 #include "core/PresetLibrary.h"
+#include "ProductIdentity.h"
 
 namespace osk::cli
 {
@@ -11,16 +12,12 @@ namespace
 {
 void setValue (OSK_QX3AudioProcessor& processor, int index, float value)
 {
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     processor.setParameter (index, value);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 float valueOf (OSK_QX3AudioProcessor& processor, int index)
 {
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     return processor.getParameter (index);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 bool loadState (OSK_QX3AudioProcessor& processor, const juce::File& file, std::string& error)
@@ -41,7 +38,7 @@ bool loadState (OSK_QX3AudioProcessor& processor, const juce::File& file, std::s
 
     if (processor.loadPatch (std::move (document), false) == patch::notAPatch)
     {
-        error = "not an OSK-QX3 state: " + file.getFullPathName().toStdString();
+        error = std::string ("not an ") + identity::productName + " state: " + file.getFullPathName().toStdString();
         return false;
     }
 
@@ -72,7 +69,7 @@ bool loadPreset (OSK_QX3AudioProcessor& processor, const juce::File& file, std::
             return false;
 
         default:
-            error = "not an OSK-QX3 preset: " + file.getFullPathName().toStdString();
+            error = std::string ("not an ") + identity::productName + " preset: " + file.getFullPathName().toStdString();
             return false;
     }
 }
