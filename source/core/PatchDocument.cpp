@@ -72,8 +72,7 @@ std::unique_ptr<juce::XmlElement> createValue (int index, float value)
         case ParameterKind::selector:
         {
             element->setAttribute ("type", "number");
-            const float position = std::ceil (value * static_cast<float> (selectorSteps (index)));
-            element->addTextElement (juce::String (static_cast<int> (position)));
+            element->addTextElement (juce::String (selectorPosition (index, value)));
             break;
         }
 
