@@ -43,7 +43,6 @@ struct FrameCase
 
 TEST (Widgets, KnobShowsTheCeilingFrameOfItsValue)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     TarvikKnob knob ("knob");
     knob.setImage (numberedStrip (10, 10, 101));
     knob.setBounds (0, 0, 20, 20); // stretched to the bounds
@@ -57,7 +56,6 @@ TEST (Widgets, KnobShowsTheCeilingFrameOfItsValue)
 
 TEST (Widgets, SelectorShowsItsStepIntoItsDrawArea)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
 
     for (const int steps : { 3, 4, 5, 7, 11 })
     {
@@ -85,7 +83,6 @@ TEST (Widgets, SelectorShowsItsStepIntoItsDrawArea)
 
 TEST (Widgets, SwitchShowsItsStateAndPushButtonItsPress)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     Tarvik2StateButton toggle ("toggle");
     toggle.setImage (numberedStrip (10, 5, 2));
     toggle.setBounds (0, 0, 12, 6);
@@ -105,7 +102,6 @@ TEST (Widgets, SwitchShowsItsStateAndPushButtonItsPress)
 // The 2x strip is drawn whenever one logical pixel covers more than one physical pixel.
 TEST (Widgets, HighDensityScaleDrawsTheTwiceSizedStrip)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     TarvikKnob knob ("knob");
     knob.setImage (numberedStrip (10, 10, 101), numberedStrip (10, 10, 101, 2));
     knob.setBounds (0, 0, 10, 10);
@@ -138,7 +134,6 @@ juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> positio
 // knob picture. The last listed area that holds the point wins.
 TEST (Widgets, StepLegendClickSelectsItsStepWithoutStartingADrag)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     TarvikOskKnob selector ("selector");
     selector.setRange (0.0, 1.0, 1.0 / 3.0);
     selector.setImage (numberedStrip (8, 8, 4), 4, 40, 40, 20, 20);
@@ -169,7 +164,6 @@ TEST (Widgets, StepLegendClickSelectsItsStepWithoutStartingADrag)
 
 TEST (Widgets, KnobsReportTheirParameterNameAndValueText)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
     TarvikKnob knob ("outputVolKnob_");
     knob.setParameter (outputVolIndex);
     knob.setValue (0.75, juce::dontSendNotification);
