@@ -112,7 +112,7 @@ juce::Image paintDialogButton (int width, int frameHeight, const juce::String& c
     {
         const bool pressed = frame == 1;
         drawKey (g, area, pressed);
-        const auto centre = area.getCentre().translated (0.0f, pressed ? 0.5f : -0.5f);
+        const auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : -0.5f);
         drawCaps (g, caption, 8.0f, centre.x, centre.y, Align::centre, pressed ? colours::engravingDim : colours::engraving);
     });
 }

@@ -16,7 +16,7 @@ namespace osk::artwork
 namespace
 {
 constexpr float headerHeight = 34.0f;
-constexpr float scaleCap = 6.5f;
+constexpr float scaleCap = 7.0f;
 constexpr float legendCap = 7.0f;
 constexpr float captionCap = 7.0f;
 constexpr float sectionCap = 9.0f;
@@ -112,10 +112,10 @@ void paintCaptions (juce::Graphics& g)
         // A section's name interrupts its rule.
         engrave (g, caption.text, sectionCap, area.getCentreX(), area.getCentreY(), Align::centre);
         const float half = textWidth (fontWithCapHeight (sectionCap), caption.text) * 0.5f + 6.0f;
-        const float y = area.getCentreY();
+        const float y = std::floor (area.getCentreY()); // one whole pixel row
         g.setColour (colours::engraving.withAlpha (0.55f));
-        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getX(), y - 0.5f, area.getCentreX() - half, y + 0.5f));
-        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getCentreX() + half, y - 0.5f, area.getRight(), y + 0.5f));
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getX(), y, area.getCentreX() - half, y + 1.0f));
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getCentreX() + half, y, area.getRight(), y + 1.0f));
     }
 }
 

@@ -77,16 +77,19 @@ void drawCaps (juce::Graphics& g, const juce::String& text, float capHeight, flo
     glyphs.addLineOfText (font, text, 0.0f, 0.0f);
     const float width = glyphs.getBoundingBox (0, -1, false).getWidth() * horizontalScale;
     const float left = align == Align::left ? x : (align == Align::centre ? x - width * 0.5f : x - width);
+    // A whole-pixel baseline keeps the capitals' flat tops and feet crisp at 1x.
+    const float baseline = std::round (centreY + capHeight * 0.5f);
     g.setColour (colour);
-    glyphs.draw (g, juce::AffineTransform::scale (horizontalScale, 1.0f).translated (left, centreY + capHeight * 0.5f));
+    glyphs.draw (g, juce::AffineTransform::scale (horizontalScale, 1.0f).translated (left, baseline));
 }
 
 void engrave (juce::Graphics& g, const juce::String& text, float capHeight, float x, float centreY, Align align,
               float horizontalScale)
 {
-    // The cut's lower lip catches no light: a faint dark edge just below the cream fill.
-    drawCaps (g, text, capHeight, x, centreY + 0.5f, align, juce::Colours::black.withAlpha (0.45f), horizontalScale);
-    drawCaps (g, text, capHeight, x, centreY, align, colours::engraving, horizontalScale);
+    // The cut's lower lip catches no light: a faint dark edge one pixel below the cream fill.
+    const float snapped = std::round (centreY + capHeight * 0.5f) - capHeight * 0.5f;
+    drawCaps (g, text, capHeight, x, snapped + 1.0f, align, juce::Colours::black.withAlpha (0.4f), horizontalScale);
+    drawCaps (g, text, capHeight, x, snapped, align, colours::engraving, horizontalScale);
 }
 
 float squeezeToFit (const juce::String& text, float capHeight, float width)

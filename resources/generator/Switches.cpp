@@ -92,14 +92,23 @@ void drawKey (juce::Graphics& g, juce::Rectangle<float> area, bool pressed)
         key = key.withTrimmedTop (1.0f);
     else
         key = key.withTrimmedBottom (1.0f);
-    const auto top = pressed ? juce::Colour (0xff2b3038) : juce::Colour (0xff4d5561);
-    const auto bottom = pressed ? juce::Colour (0xff1b1f25) : juce::Colour (0xff232830);
+    const auto top = pressed ? juce::Colour (0xff15181c) : juce::Colour (0xff4d5561);
+    const auto bottom = pressed ? juce::Colour (0xff23272e) : juce::Colour (0xff232830);
     g.setGradientFill (juce::ColourGradient (top, key.getX(), key.getY(), bottom, key.getX(), key.getBottom(), false));
     g.fillRoundedRectangle (key, keyCorner);
 
-    // Raised keys catch the light on their upper edge; pressed ones are shaded by the well.
-    g.setColour (pressed ? juce::Colours::black.withAlpha (0.45f) : juce::Colours::white.withAlpha (0.22f));
-    g.drawLine (key.getX() + keyCorner, key.getY() + 0.5f, key.getRight() - keyCorner, key.getY() + 0.5f, 1.0f);
+    // Raised keys catch the light on their upper edge; pressed ones sit in the well's shadow.
+    if (pressed)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.6f), key.getX(), key.getY(),
+                                                 juce::Colours::transparentBlack, key.getX(), key.getY() + 4.0f, false));
+        g.fillRoundedRectangle (key, keyCorner);
+    }
+    else
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.22f));
+        g.drawLine (key.getX() + keyCorner, key.getY() + 0.5f, key.getRight() - keyCorner, key.getY() + 0.5f, 1.0f);
+    }
 }
 
 juce::Image paintToggle (const panel::Control& toggle, int scale)
@@ -127,7 +136,7 @@ juce::Image paintKick (int width, int frameHeight, const juce::String& caption, 
     {
         const bool pressed = frame == 1;
         drawKey (g, area, pressed);
-        const auto centre = area.getCentre().translated (0.0f, pressed ? 0.5f : -0.5f);
+        const auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : -0.5f);
         const auto ink = pressed ? colours::engravingDim : colours::engraving;
         if (caption == "<" || caption == ">")
         {
