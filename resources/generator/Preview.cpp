@@ -58,6 +58,30 @@ juce::Image composite (const ImageLookup& lookup, const State& state, int scale)
     return panelImage;
 }
 
+// The panel with every control's bounds (blue), selector draw areas (green) and step areas (red)
+// outlined, to check that each legend sits inside the area that selects it.
+juce::Image outlined (const ImageLookup& lookup, int scale)
+{
+    auto image = composite (lookup, { 0.0, false, false }, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
+    const auto rect = [] (const panel::Rect& r, int dx, int dy)
+    { return juce::Rectangle<float> (static_cast<float> (r.x + dx), static_cast<float> (r.y + dy), static_cast<float> (r.width), static_cast<float> (r.height)); };
+    for (const auto& control : panel::controls)
+    {
+        g.setColour (juce::Colours::deepskyblue.withAlpha (0.6f));
+        g.drawRect (rect (control.bounds, 0, 0), 0.5f);
+        if (control.widget != panel::Widget::selector)
+            continue;
+        g.setColour (juce::Colours::lime.withAlpha (0.5f));
+        g.drawRect (rect (control.drawArea, control.bounds.x, control.bounds.y), 0.5f);
+        g.setColour (juce::Colours::red);
+        for (int k = 0; k < control.frames; ++k)
+            g.drawRect (rect (control.stepAreas[static_cast<std::size_t> (k)], control.bounds.x, control.bounds.y), 0.5f);
+    }
+    return image;
+}
+
 void save (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -116,6 +140,7 @@ void writePreviews (const ImageLookup& lookup, const juce::File& folder)
     {
         for (const auto& s : states)
             save (composite (lookup, s.state, scale), folder.getChildFile (scaledName (std::string (s.name) + ".png", scale)));
+        save (outlined (lookup, scale), folder.getChildFile (scaledName ("preview-areas.png", scale)));
         save (sheet (lookup, panel::Widget::selector, scale), folder.getChildFile (scaledName ("sheet-selectors.png", scale)));
         save (sheet (lookup, panel::Widget::knob, scale), folder.getChildFile (scaledName ("sheet-knobs.png", scale)));
     }
