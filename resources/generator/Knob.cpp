@@ -64,7 +64,7 @@ juce::Image paintKnob (const panel::Control& knob, int scale)
     return paintFilmstrip (knob.imageWidth, frameHeight, knob.frames, scale, [&] (juce::Graphics& g, int frame)
     {
         const double angle = knobAngle (knobFrameValue (frame, knob.frames));
-        dropShadow (g, c.translated (0.0f, 1.8f), radius, 3.2f, 0.55f);
+        dropShadow (g, c.translated (0.0f, 1.6f), radius, 2.6f, 0.55f); // stays inside the bounds
         drawSkirt (g, c, radius, angle);
         drawTop (g, c, radius * 0.74f);
         drawPointer (g, c, radius * 0.22f, radius * 0.97f, juce::jmax (1.8f, radius * 0.085f), angle);
