@@ -8,6 +8,7 @@ packages=(
   libflac-dev libogg-dev libvorbis-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  fonts-roboto-unhinted
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // The editor window and its bindings.
 #include "OSK_QX3AudioProcessorEditor.h"
 
+#include "ArtworkData.h"
 #include "ProductIdentity.h"
 #include "core/PresetLibrary.h"
 
@@ -49,6 +50,8 @@ std::unique_ptr<Widget> OSK_QX3AudioProcessorEditor::create (const char* member)
 OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor& owner)
     : juce::AudioProcessorEditor (owner), processor (owner)
 {
+    // One typeface for every text the panel draws, so it looks the same on every machine.
+    lookAndFeel.setDefaultSansSerifTypeface (artwork::typeface());
     setLookAndFeel (&lookAndFeel);
     backgroundImage = artworkImage ("background.png");
     setSize (panel::width, panel::height);

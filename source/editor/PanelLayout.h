@@ -120,6 +120,55 @@ inline constexpr std::array<Bitmap, 13> otherBitmaps { {
     { "icon-sad.png", 50, 50, 1 },
 } };
 
+// The about panel's version text (a label the editor fills in), right of the panel's printed "Version:".
+inline constexpr Rect aboutVersionLabel { 75, 18, 360, 16 };
+
+// What the background prints besides scales and legends, in editor pixels. A caption's text is
+// centred in its area; a section caption's area is the whole rule it sits in.
+enum class CaptionStyle
+{
+    section, // a section's name on an engraved rule
+    control  // a control's name
+};
+
+struct Caption
+{
+    const char* text;
+    CaptionStyle style;
+    Rect area;
+};
+
+inline constexpr std::array<Caption, 24> captions { {
+    { "MID-RANGE EQUALIZER", CaptionStyle::section, { 132, 38, 648, 10 } },
+    { "PROGRAM EQUALIZER", CaptionStyle::section, { 176, 427, 606, 10 } },
+    { "SATURATION & LEVEL", CaptionStyle::section, { 18, 427, 140, 10 } },
+    { "LOW FREQ Hz", CaptionStyle::control, { 34, 177, 60, 10 } },
+    { "LOW PEAK", CaptionStyle::control, { 160, 158, 60, 10 } },
+    { "MID FREQ kHz", CaptionStyle::control, { 302, 177, 60, 10 } },
+    { "MID DIP", CaptionStyle::control, { 433, 137, 60, 10 } },
+    { "HIGH FREQ kHz", CaptionStyle::control, { 558, 177, 60, 10 } },
+    { "HIGH PEAK", CaptionStyle::control, { 693, 158, 60, 10 } },
+    { "EQ IN", CaptionStyle::control, { 380, 157, 40, 10 } },
+    { "INPUT", CaptionStyle::control, { 30, 206, 60, 10 } },
+    { "OUTPUT", CaptionStyle::control, { 30, 409, 60, 10 } },
+    { "SAT", CaptionStyle::control, { 27, 318, 31, 10 } },
+    { "AUTO", CaptionStyle::control, { 57, 318, 30, 10 } },
+    { "POLARITY", CaptionStyle::control, { 122, 280, 50, 10 } },
+    { "LOW FREQ Hz", CaptionStyle::control, { 223, 295, 60, 10 } },
+    { "LOW BOOST", CaptionStyle::control, { 172, 400, 60, 10 } },
+    { "LOW ATTEN", CaptionStyle::control, { 282, 400, 60, 10 } },
+    { "EQ IN", CaptionStyle::control, { 380, 350, 40, 10 } },
+    { "HIGH FREQ kHz", CaptionStyle::control, { 515, 295, 60, 10 } },
+    { "HIGH BOOST", CaptionStyle::control, { 458, 400, 60, 10 } },
+    { "BANDWIDTH", CaptionStyle::control, { 568, 400, 60, 10 } },
+    { "ATTEN FREQ kHz", CaptionStyle::control, { 716, 207, 68, 10 } },
+    { "HIGH ATTEN", CaptionStyle::control, { 704, 411, 60, 10 } },
+} };
+
+// Where the background engraves the product's name and its maker's, beside the logo.
+inline constexpr Rect productNameArea { 20, 39, 100, 16 };
+inline constexpr Rect makerNameArea { 20, 57, 100, 9 };
+
 // The control of a member name, or nullptr.
 constexpr const Control* find (const char* member) noexcept
 {
