@@ -1,10 +1,11 @@
 // Parameter table, selector label intervals and value texts.
 #include "Parameters.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace osk
@@ -92,10 +93,7 @@ std::string lowerCase (std::string text)
 // Reads the leading number of a text; false when there is none or it is not finite.
 bool readNumber (const std::string& text, double& number)
 {
-    const auto start = trimmed (text);
-    char* end = nullptr;
-    number = std::strtod (start.c_str(), &end);
-    return end != start.c_str() && std::isfinite (number);
+    return readLeadingNumber (text, number) == NumberRead::number && std::isfinite (number);
 }
 
 float clampedNormal (double value)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -557,6 +558,58 @@ TEST (DocumentInput, EveryPathRefusesMoreThanOneMebibyte)
             EXPECT_EQ (processor.getProgram (0).presetPath[0], loads ? "Padded.to3p" : "Kept.to3p") << size << (isWhole ? " whole" : " program");
         }
     }
+}
+} // namespace
+} // namespace osk
+
+namespace osk
+{
+namespace
+{
+// Found by fuzzing: JUCE's number reader overflows a signed integer on a long exponent. Numbers are
+// read without it, and one that cannot be held becomes the default.
+TEST (PatchDocument, LongNumbersAreReadWithoutOverflow)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (OSK_FIXTURES_DIR).getChildFile ("long-exponent-value.bin").loadFileAsData (bytes));
+    ProgramBank fuzzed;
+    patch::loadPatch (fuzzed, PresetLibrary::parse (bytes.getData(), bytes.getSize()), true);
+
+    struct Case
+    {
+        const char* text;
+        float expected;
+    };
+
+    for (const auto& c : { Case { "0.25000", 0.25f }, { "1e99999999999999999999", 0.5f }, { "1e-99999999999999999999", 0.5f },
+                           { "  +0.75", 0.75f }, { "99999999999999999999999999999999999999999", 1.0f }, { "0.2,5", 0.2f } })
+    {
+        ProgramBank bank;
+        patch::loadPatch (bank, parse (presetDocument (value ("inputVol", "number", c.text))), true);
+        EXPECT_EQ (bank.getCurrentValue (inputVolIndex), c.expected) << c.text;
+    }
+
+    ProgramBank bank;
+    const auto whole = patch::createPatch (bank, false)->toString().replace ("activePreset=\"0\"", "activePreset=\"99999999999999999999999\"");
+    EXPECT_EQ (patch::loadPatch (bank, parse (whole), false), patch::wholeStateLoaded);
+    EXPECT_EQ (bank.getCurrentProgram(), 0);
+}
+
+// A host running in a comma-decimal locale still reads stored values and typed texts as written.
+TEST (PatchDocument, NumbersReadTheSameInACommaDecimalLocale)
+{
+    const std::string saved = std::setlocale (LC_NUMERIC, nullptr);
+
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+
+    ProgramBank bank;
+    patch::loadPatch (bank, parse (presetDocument (value ("inputVol", "number", "0.75000"))), true);
+    const float typed = parameterValueFromText (outputVolIndex, "2.5");
+    std::setlocale (LC_NUMERIC, saved.c_str());
+
+    EXPECT_EQ (bank.getCurrentValue (inputVolIndex), 0.75f);
+    EXPECT_EQ (typed, 0.5625f);
 }
 } // namespace
 } // namespace osk
