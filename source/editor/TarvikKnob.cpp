@@ -52,4 +52,12 @@ juce::String TarvikKnob::getTextFromValue (double value)
 
     return parameterValueText (parameter, static_cast<float> (value));
 }
+
+double TarvikKnob::getValueFromText (const juce::String& text)
+{
+    if (parameter < 0)
+        return juce::Slider::getValueFromText (text);
+
+    return static_cast<double> (parameterValueFromText (parameter, text.toStdString()));
+}
 } // namespace osk

@@ -27,6 +27,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     juce::String getTextFromValue (double value) override;
+    double getValueFromText (const juce::String& text) override;
 
 protected:
     double normalisedValue() const;

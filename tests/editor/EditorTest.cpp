@@ -334,3 +334,43 @@ TEST_F (EditorTest, FailedSaveShowsTheMessageAndKeepsTheOldFile)
 }
 } // namespace
 } // namespace osk
+
+namespace osk
+{
+namespace
+{
+// Screen readers name every control by its parameter and read knobs and selectors as the host does
+// (JUCE's slider handler reads the slider's value text; handlers exist once the window is on screen).
+TEST_F (EditorTest, ControlsAreNamedAndReadForScreenReaders)
+{
+    processor.setParameter (outputVolIndex, 0.75f);
+    processor.setParameter (meqLowFreqIndex, 0.3f);
+    open();
+    tick();
+
+    for (const auto& row : panel::controls)
+    {
+        auto* component = editor->findControl (row.member);
+        EXPECT_TRUE (component->isAccessible()) << row.member;
+        EXPECT_TRUE (component->getTitle().isNotEmpty()) << row.member;
+
+        if (row.parameter == panel::noParameter)
+            continue;
+
+        EXPECT_EQ (component->getTitle(), juce::String (parameterIdentifier (row.parameter))) << row.member;
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (component))
+        {
+            EXPECT_EQ (slider->getTextFromValue (slider->getValue()), juce::String (parameterValueText (row.parameter, processor.getParameter (row.parameter))))
+                << row.member;
+        }
+    }
+
+    auto& output = control<juce::Slider> ("outputVolKnob_");
+    auto& lowFrequency = control<juce::Slider> ("meqLowFreqKnob_");
+    EXPECT_EQ (output.getTextFromValue (output.getValue()), "10.00db");
+    EXPECT_EQ (lowFrequency.getTextFromValue (lowFrequency.getValue()), "500 Hz");
+    EXPECT_EQ (lowFrequency.getValueFromText ("1000 Hz"), 1.0) << "a value a screen reader types";
+}
+} // namespace
+} // namespace osk
