@@ -5,6 +5,8 @@
 #include "ProductIdentity.h"
 #include "core/PresetLibrary.h"
 
+#include "SyntheticMouse.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -239,13 +241,7 @@ TEST_F (EditorTest, SlotSwitchResendsEveryValueInOrderAndCopySendsNothing)
     EXPECT_FLOAT_EQ (static_cast<float> (control<TarvikKnob> ("meqLowPeakKnob_").getValue()), 0.9f);
 }
 
-juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> position)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    return { source, position, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
-}
+using test::pressAt;
 
 // A click on a printed step legend selects that step: k / (steps - 1) reaches the host.
 TEST_F (EditorTest, ClickingAStepLegendSendsItsStep)

@@ -4,6 +4,8 @@
 #include "editor/TarvikKnob.h"
 #include "editor/TarvikOskKnob.h"
 
+#include "SyntheticMouse.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,13 +124,7 @@ public:
     int drags = 0;
 };
 
-juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> position)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    return { source, position, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
-}
+using test::pressAt;
 
 // A click on step legend k selects k / (steps - 1), heard asynchronously; a drag starts only on the
 // knob picture. The last listed area that holds the point wins.
