@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-roboto-unhinted
   locales
+  # The window test: a virtual X display, and Xlib with XTest for real pointer events and screen reads.
+  xvfb libx11-dev libxtst-dev
 )
 
 missing=()
