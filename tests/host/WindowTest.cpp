@@ -328,9 +328,9 @@ protected:
     // The panel as the plug-in draws it for these settings, from the command-line program.
     juce::Image reference (std::initializer_list<std::pair<const char*, float>> settings)
     {
-        const auto file = outputFolder().getChildFile ("reference-" + juce::String (scale()) + "x.png");
-        file.deleteFile();
-        juce::StringArray command { OSK_CLI_PATH, "snapshot", "-o", file.getFullPathName(), "--scale", juce::String (scale()) };
+        // A file of this run's own: runs side by side must not read each other's.
+        const juce::TemporaryFile file (outputFolder().getChildFile ("reference.png"));
+        juce::StringArray command { OSK_CLI_PATH, "snapshot", "-o", file.getFile().getFullPathName(), "--scale", juce::String (scale()) };
 
         for (const auto& [identifier, value] : settings)
             command.addArray ({ "--set", juce::String (identifier) + "=" + juce::String (value, 9) });
@@ -339,7 +339,7 @@ protected:
         EXPECT_TRUE (process.start (command)) << command.joinIntoString (" ");
         const auto output = process.readAllProcessOutput();
         EXPECT_EQ (process.getExitCode(), 0u) << output;
-        return juce::ImageFileFormat::loadFrom (file);
+        return juce::ImageFileFormat::loadFrom (file.getFile());
     }
 
     juce::String saved (const juce::Image& onScreen, const juce::Image& expected, const juce::String& what)
