@@ -69,6 +69,11 @@ bool PresetLibrary::contains (const juce::File& file) const
     return isWithin (path, folder) && path != folder;
 }
 
+bool PresetLibrary::isInTree (const juce::File& file) const
+{
+    return isWithin (resolved (file), resolved (root));
+}
+
 std::optional<juce::File> PresetLibrary::fileFor (const juce::String& presetPath) const
 {
     if (presetPath.isEmpty())

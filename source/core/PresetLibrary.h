@@ -56,6 +56,10 @@ public:
     // Whether a file, with every link followed, lies inside the preset folder tree.
     bool contains (const juce::File& file) const;
 
+    // Whether a folder, with every link followed, is the preset folder itself or lies inside it:
+    // where a preset may be saved or a folder made.
+    bool isInTree (const juce::File& file) const;
+
 private:
     juce::File root;
 };
