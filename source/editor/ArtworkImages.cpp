@@ -11,4 +11,13 @@ ArtworkImage artworkImage (const char* fileName)
     return { artwork::image (name.toStdString()),
              artwork::image (name.upToLastOccurrenceOf (".png", false, false).toStdString() + "@2x.png") };
 }
+
+void drawArtwork (juce::Graphics& g, const ArtworkImage& image, juce::Rectangle<int> area)
+{
+    const bool dense = image.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
+    const auto& source = dense ? image.twoX : image.oneX;
+
+    if (source.isValid())
+        g.drawImage (source, area.toFloat());
+}
 } // namespace osk

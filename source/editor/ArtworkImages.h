@@ -14,4 +14,8 @@ struct ArtworkImage
 
 // Invalid images when no bitmap of that name exists: the widgets then draw nothing.
 ArtworkImage artworkImage (const char* fileName);
+
+// Draws the image stretched into `area`, from the 2x bitmap when the context's physical scale is
+// above 1 and one exists; nothing for an invalid image.
+void drawArtwork (juce::Graphics& g, const ArtworkImage& image, juce::Rectangle<int> area);
 } // namespace osk

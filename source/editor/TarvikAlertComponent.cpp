@@ -1,6 +1,7 @@
 // The message dialog.
 #include "TarvikAlertComponent.h"
 
+#include "OverlayModality.h"
 #include "PanelLayout.h"
 
 namespace osk
@@ -10,15 +11,6 @@ namespace
 constexpr int buttonY = 154, buttonWidth = 108, buttonHeight = 30;
 constexpr int leftButtonX = 129, rightButtonX = 248, centredButtonX = 189;
 constexpr int iconTop = 12;
-
-void drawStretched (juce::Graphics& g, const ArtworkImage& image, juce::Rectangle<int> area)
-{
-    const bool dense = image.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
-    const auto& source = dense ? image.twoX : image.oneX;
-
-    if (source.isValid())
-        g.drawImage (source, area.toFloat());
-}
 } // namespace
 
 TarvikAlertComponent::TarvikAlertComponent (const juce::String& name) : juce::Component (name)
@@ -74,12 +66,12 @@ ArtworkImage TarvikAlertComponent::iconImage (int kind)
 
 void TarvikAlertComponent::paint (juce::Graphics& g)
 {
-    drawStretched (g, background, getLocalBounds());
+    drawArtwork (g, background, getLocalBounds());
 
     if (icon.oneX.isValid())
     {
         const int iconWidth = icon.oneX.getWidth();
-        drawStretched (g, icon, { getWidth() / 2 - iconWidth / 2, iconTop, iconWidth, icon.oneX.getHeight() });
+        drawArtwork (g, icon, { getWidth() / 2 - iconWidth / 2, iconTop, iconWidth, icon.oneX.getHeight() });
     }
 }
 
@@ -129,7 +121,6 @@ void TarvikAlertComponent::show (int buttonCount, int kind)
 
 void TarvikAlertComponent::hide()
 {
-    exitModalState (1);
     returnModalToParent();
     setVisible (false);
 }
@@ -151,20 +142,11 @@ void TarvikAlertComponent::setParentModal (bool shouldBorrowFromParent)
 
 void TarvikAlertComponent::enterModalFromParent()
 {
-    auto* parent = getParentComponent();
-
-    if (parentModal && parent != nullptr && parent->isCurrentlyModal())
-        parent->exitModalState (1);
-
-    if (! isCurrentlyModal())
-        enterModalState (true);
+    overlay::enterModalFromParent (*this, parentModal);
 }
 
 void TarvikAlertComponent::returnModalToParent()
 {
-    auto* parent = getParentComponent();
-
-    if (parentModal && parent != nullptr && ! parent->isCurrentlyModal())
-        parent->enterModalState (true);
+    overlay::returnModalToParent (*this, parentModal);
 }
 } // namespace osk
