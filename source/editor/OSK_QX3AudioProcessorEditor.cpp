@@ -89,6 +89,14 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     eqpOnButton_ = create<Tarvik2StateButton> ("eqpOnButton_");
     aboutShowButton_ = create<Tarvik2StateKickButton> ("aboutShowButton_");
 
+    // The overlays, hidden, above the panel and in this order above one another.
+    aboutContainer_ = std::make_unique<TarvikSplashScreen> ("aboutContainer_");
+    addChildComponent (*aboutContainer_);
+    savePresetBrowser_ = std::make_unique<TarvikOskQX3PresetBrowser> ("savePresetBrowser_", presetFolder(), PresetLibrary::wildcard,
+                                                                      processor, *presetMenu_);
+    addChildComponent (*savePresetBrowser_);
+    overwritePresetComponent_ = std::make_unique<TarvikOskQX3OverwriteComponent> ("overwritePresetComponent_", processor, *presetMenu_);
+    addChildComponent (*overwritePresetComponent_);
     alert_ = std::make_unique<TarvikAlertComponent> ("alert_");
     addChildComponent (*alert_);
 
@@ -112,8 +120,7 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
                             eqpHighBoostFreqKnob_.get(), eqpHighAttenFreqKnob_.get() })
         setUpSelector (*selector, row (selector->getName().toRawUTF8()));
 
-    alert_->setParentModal (false);
-    alert_->setBounds (boundsOf (panel::dialogBounds));
+    setUpOverlays();
 
     // The timer's order.
     knobs = { { inputVolKnob_.get(), inputVolIndex }, { meqLowPeakKnob_.get(), meqLowPeakIndex }, { meqMidDipKnob_.get(), meqMidDipIndex },
@@ -201,9 +208,38 @@ void OSK_QX3AudioProcessorEditor::setUpPresetMenu()
     presetMenu_->addListener (this);
 }
 
+void OSK_QX3AudioProcessorEditor::setUpOverlays()
+{
+    aboutContainer_->setTopLeftPosition (panel::aboutBounds.x, panel::aboutBounds.y);
+    savePresetBrowser_->setParentModal (false);
+    savePresetBrowser_->setBounds (boundsOf (panel::browserBounds));
+    overwritePresetComponent_->setParentModal (false);
+    overwritePresetComponent_->setBounds (boundsOf (panel::dialogBounds));
+    alert_->setParentModal (false);
+    alert_->setBounds (boundsOf (panel::dialogBounds));
+
+    // A preset that could not be written is told in the editor's own dialog, above the others.
+    const auto report = [this] (const juce::String& message) { showMessage (message, TarvikAlertComponent::sadIcon); };
+    savePresetBrowser_->setFailureReport (report);
+    overwritePresetComponent_->setFailureReport (report);
+}
+
 juce::File OSK_QX3AudioProcessorEditor::presetFolder()
 {
     return PresetLibrary::defaultFolder();
+}
+
+juce::File OSK_QX3AudioProcessorEditor::userManual()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile (identity::manufacturer)
+        .getChildFile ("User Manuals")
+        .getChildFile (juce::String (identity::productName) + " Manual.pdf");
+}
+
+juce::String OSK_QX3AudioProcessorEditor::versionText()
+{
+    return juce::String (identity::version) + (sizeof (void*) == 8 ? " (64bit)" : " (32bit)");
 }
 
 // A selector shows the step the sound plays, whatever value between steps a host may have sent.
@@ -220,11 +256,8 @@ float OSK_QX3AudioProcessorEditor::displayedValue (int parameter) const
 
 void OSK_QX3AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const bool dense = backgroundImage.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
-    const auto& image = dense ? backgroundImage.twoX : backgroundImage.oneX;
-
-    if (image.isValid())
-        g.drawImage (image, getLocalBounds().toFloat());
+    if (backgroundImage.oneX.isValid())
+        drawArtwork (g, backgroundImage, getLocalBounds());
     else
         g.fillAll (juce::Colours::darkgrey);
 }
@@ -303,6 +336,12 @@ void OSK_QX3AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 
 void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    if (button == fileButton_.get())
+        return showOptionMenu();
+
+    if (button == aboutShowButton_.get())
+        return showAbout();
+
     if (button == presetDecButton_.get() || button == presetIncButton_.get())
     {
         const bool stepped = button == presetDecButton_.get() ? presetMenu_->selectPrevious() : presetMenu_->selectNext();
@@ -380,9 +419,102 @@ bool OSK_QX3AudioProcessorEditor::savePreset (const juce::String& presetPath)
     if (result.wasOk())
         return true;
 
-    alert_->setMessage (result.getErrorMessage());
-    alert_->show (1, TarvikAlertComponent::sadIcon);
+    showMessage (result.getErrorMessage(), TarvikAlertComponent::sadIcon);
     return false;
+}
+
+void OSK_QX3AudioProcessorEditor::showMessage (const juce::String& text, int iconKind)
+{
+    alert_->setMessage (text);
+    alert_->show (1, iconKind);
+}
+
+//==============================================================================
+// The option menu and the about panel
+
+juce::PopupMenu OSK_QX3AudioProcessorEditor::createOptionMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (savePresetItem, "Save Preset");
+    menu.addItem (savePresetAsItem, "Save Preset As...");
+    menu.addSeparator();
+    menu.addItem (userManualItem, "User Manual");
+    menu.addSeparator();
+    menu.addItem (websiteItem, juce::String (identity::manufacturer) + " Website");
+    return menu;
+}
+
+void OSK_QX3AudioProcessorEditor::showOptionMenu()
+{
+    // Asynchronous, so that no nested loop runs inside the host's call; the editor may be gone by
+    // the time a choice is made.
+    createOptionMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
+                                      [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int item)
+                                      {
+                                          if (editor != nullptr)
+                                              editor->optionAction (item);
+                                      });
+}
+
+void OSK_QX3AudioProcessorEditor::optionAction (int item)
+{
+    switch (item)
+    {
+        case savePresetItem: savePresetOverCurrent(); break;
+        case savePresetAsItem: showSaveBrowser(); break;
+        case userManualItem: openUserManual(); break;
+        case websiteItem: desktop.open (identity::manufacturerWebsite); break;
+        default: break; // dismissed
+    }
+}
+
+// Over the current preset's file after a confirmation; a preset never saved goes to the browser.
+void OSK_QX3AudioProcessorEditor::savePresetOverCurrent()
+{
+    const auto file = PresetLibrary (presetMenu_->getRootFolder()).fileFor (processor.getCurrentPresetName());
+
+    if (! file || ! file->existsAsFile())
+        return showSaveBrowser();
+
+    overwritePresetComponent_->setTargetPath (file->getFullPathName());
+    overwritePresetComponent_->setMessage ("Are you sure you want to overwrite \"" + file->getFileName() + "\"?");
+    overwritePresetComponent_->show (2, TarvikAlertComponent::warningIcon);
+}
+
+void OSK_QX3AudioProcessorEditor::showSaveBrowser()
+{
+    if (makePresetFolder())
+        savePresetBrowser_->show();
+}
+
+// The browser is kept to the preset folder, so the folder must be there before it opens.
+bool OSK_QX3AudioProcessorEditor::makePresetFolder()
+{
+    const PresetLibrary library (presetMenu_->getRootFolder());
+
+    if (library.createRootFolder())
+        return true;
+
+    showMessage ("The preset folder\n\"" + library.getRootFolder().getFullPathName()
+                     + "\"\ncould not be created, so no preset can be saved.",
+                 TarvikAlertComponent::sadIcon);
+    return false;
+}
+
+void OSK_QX3AudioProcessorEditor::openUserManual()
+{
+    const auto manual = userManual();
+
+    if (manual.existsAsFile())
+        desktop.open (manual.getFullPathName());
+    else
+        showMessage ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", TarvikAlertComponent::sadIcon);
+}
+
+void OSK_QX3AudioProcessorEditor::showAbout()
+{
+    aboutContainer_->setVersionText (versionText());
+    aboutContainer_->show();
 }
 
 juce::Component* OSK_QX3AudioProcessorEditor::findControl (const juce::String& member) const

@@ -4,12 +4,16 @@
 // destroy and re-create it at any time. Message thread only.
 #pragma once
 
+#include "DesktopOpener.h"
 #include "PanelLayout.h"
 #include "Tarvik2StateButton.h"
 #include "TarvikAlertComponent.h"
 #include "TarvikKnob.h"
 #include "TarvikOskKnob.h"
+#include "TarvikOskQX3OverwriteComponent.h"
+#include "TarvikOskQX3PresetBrowser.h"
 #include "TarvikOskQX3PresetMenu.h"
+#include "TarvikSplashScreen.h"
 #include "core/OSK_QX3AudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +33,15 @@ public:
     static constexpr int timerIntervalMs = 50;
     static constexpr int presetLabelRefreshTicks = 3;
 
+    // The option menu behind the File button, by item number.
+    enum OptionItem
+    {
+        savePresetItem = 1,
+        savePresetAsItem = 2,
+        userManualItem = 3,
+        websiteItem = 4
+    };
+
     explicit OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor& owner);
     ~OSK_QX3AudioProcessorEditor() override;
 
@@ -45,12 +58,29 @@ public:
     // The preset-load sequence after a choice in the preset menu or previous/next.
     void loadChosenPreset();
 
+    // The option menu as the File button shows it, and what a choice from it does (0: dismissed).
+    juce::PopupMenu createOptionMenu() const;
+    void optionAction (int item);
+
+    // The about panel with the version, as the logo's hot spot shows it.
+    void showAbout();
+
+    // A message for the user in the editor's own dialog, with one button.
+    void showMessage (const juce::String& text, int iconKind);
+
     // The component a layout row names, for tests and the snapshot command.
     juce::Component* findControl (const juce::String& member) const;
     TarvikAlertComponent& getAlert() noexcept { return *alert_; }
     TarvikOskQX3PresetMenu& getPresetMenu() noexcept { return *presetMenu_; }
+    TarvikOskQX3PresetBrowser& getSavePresetBrowser() noexcept { return *savePresetBrowser_; }
+    TarvikOskQX3OverwriteComponent& getOverwriteComponent() noexcept { return *overwritePresetComponent_; }
+    TarvikSplashScreen& getAboutPanel() noexcept { return *aboutContainer_; }
 
     static juce::File presetFolder();
+    // The documents folder, then "Tarvik", "User Manuals", "OSK-QX3 Manual.pdf".
+    static juce::File userManual();
+    // The product's version as the about panel shows it.
+    static juce::String versionText();
 
 private:
     struct BoundKnob
@@ -72,6 +102,7 @@ private:
     void setUpKnob (TarvikKnob& knob, const panel::Control& control);
     void setUpSelector (TarvikOskKnob& selector, const panel::Control& control);
     void setUpPresetMenu();
+    void setUpOverlays();
 
     void showCopyDirection (bool slotBActive);
     void updateControlsFromProcessor();
@@ -79,6 +110,11 @@ private:
     void switchSlot (bool toSlotB);
     void copySlot();
     void showNewerVersionMessage();
+    void showOptionMenu();
+    void savePresetOverCurrent();
+    void showSaveBrowser();
+    bool makePresetFolder();
+    void openUserManual();
     float displayedValue (int parameter) const;
 
     OSK_QX3AudioProcessor& processor;
@@ -95,12 +131,16 @@ private:
     std::unique_ptr<TarvikKnob> inputVolKnob_, meqLowPeakKnob_, meqMidDipKnob_, meqHighPeakKnob_, eqpLowBoostKnob_, eqpLowAttenKnob_,
         eqpHighBoostBandwidthKnob_, eqpHighBoostKnob_, eqpHighAttenKnob_, outputVolKnob_;
     std::unique_ptr<TarvikOskKnob> meqLowFreqKnob_, meqMidFreqKnob_, meqHighFreqKnob_, eqpLowFreqKnob_, eqpHighBoostFreqKnob_, eqpHighAttenFreqKnob_;
+    std::unique_ptr<TarvikOskQX3PresetBrowser> savePresetBrowser_;
+    std::unique_ptr<TarvikOskQX3OverwriteComponent> overwritePresetComponent_;
     std::unique_ptr<TarvikAlertComponent> alert_;
     std::unique_ptr<Tarvik2StateKickButton> aboutShowButton_;
+    std::unique_ptr<TarvikSplashScreen> aboutContainer_;
 
     ArtworkImage copyAToB, copyBToA;
     std::vector<BoundKnob> knobs;     // in the timer's order
     std::vector<BoundSwitch> switches; // likewise
+    DesktopOpener desktop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSK_QX3AudioProcessorEditor)
 };
