@@ -7,7 +7,7 @@ namespace osk::cli
 {
 namespace
 {
-const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale 1|2] [settings]
+const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale 1|2] [--overlay NAME] [settings]
 
 Renders the plug-in's window for a setting into a PNG, as a screen at that scale shows it
 (--scale 2: a high-density screen, the window twice its 800 x 450 size in pixels).
@@ -15,17 +15,108 @@ Renders the plug-in's window for a setting into a PNG, as a screen at that scale
 options:
   -o, --output FILE     the PNG to write
   --scale 1|2           pixels per window unit (default 1)
+  --overlay NAME        the window with one of its overlays shown, holding a sample:
+                          about      the about panel with the version
+                          browser    the save-preset browser on the preset folder, a name typed
+                          overwrite  the confirmation before a preset is saved over
+                          alert      the message dialog (the missing user manual's message)
+                          newfolder  the new-folder dialog over the browser, a name typed
 )";
 
 const char* const snapshotExamples = R"(
 example:
   osk-qx3 snapshot -o panel.png --scale 2 --set meqLowPeak=0.6 --set saturationOn=1
+  osk-qx3 snapshot -o about.png --overlay about
 )";
 
-juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, float scale)
+enum class Overlay
+{
+    none,
+    about,
+    browser,
+    overwrite,
+    alert,
+    newFolder
+};
+
+std::optional<Overlay> overlayNamed (const std::string& name)
+{
+    if (name == "about") return Overlay::about;
+    if (name == "browser") return Overlay::browser;
+    if (name == "overwrite") return Overlay::overwrite;
+    if (name == "alert") return Overlay::alert;
+    if (name == "newfolder") return Overlay::newFolder;
+    return std::nullopt;
+}
+
+// JUCE's browser lists the folder on a thread of its own and shows the list through messages: both
+// must be done before the picture is taken. Bounded, so a folder that never finishes cannot hang.
+void waitForListing (juce::FileBrowserComponent& browser)
+{
+    auto* const messages = juce::MessageManager::getInstance();
+
+    for (int wait = 0; wait < 300; ++wait)
+    {
+        const auto* display = browser.getDisplayComponent();
+
+        if (display == nullptr || ! display->directoryContentsList.isStillLoading())
+            break;
+
+        messages->runDispatchLoopUntil (10);
+    }
+
+    messages->runDispatchLoopUntil (50);
+}
+
+// Opened as a user would: nothing is written and no folder is made.
+TarvikOskQX3PresetBrowser& showBrowser (OSK_QX3AudioProcessorEditor& editor, const juce::String& typedName)
+{
+    auto& browser = editor.getSavePresetBrowser();
+    browser.show();
+    browser.getBrowser().setFileName (typedName);
+    waitForListing (browser.getBrowser());
+    browser.timerCallback();
+    return browser;
+}
+
+void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay)
+{
+    switch (overlay)
+    {
+        case Overlay::none: break;
+        case Overlay::about: editor.showAbout(); break;
+        case Overlay::browser: showBrowser (editor, "My preset"); break;
+        case Overlay::overwrite:
+        {
+            auto& dialog = editor.getOverwriteComponent();
+            dialog.setMessage ("Are you sure you want to overwrite \"Warm.to3p\"?");
+            dialog.show (2, TarvikAlertComponent::warningIcon);
+            break;
+        }
+        case Overlay::alert:
+            editor.showMessage ("User manual on: \"" + OSK_QX3AudioProcessorEditor::userManual().getFullPathName() + "\" is not available.",
+                                TarvikAlertComponent::sadIcon);
+            break;
+        case Overlay::newFolder:
+        {
+            auto& browser = showBrowser (editor, {});
+
+            if (auto* dialog = browser.getNewFolderComponent())
+            {
+                dialog->show();
+                dialog->getTextEditor().setText ("Vintage", false);
+                dialog->timerCallback();
+            }
+            break;
+        }
+    }
+}
+
+juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, float scale, Overlay overlay)
 {
     OSK_QX3AudioProcessorEditor editor (processor);
     editor.timerCallback(); // the controls and the preset label as the first tick shows them
+    showOverlay (editor, overlay);
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
 }
 
@@ -47,6 +138,7 @@ int runSnapshot (Arguments& args)
     Settings settings;
     std::string output;
     float scale = 1.0f;
+    auto overlay = Overlay::none;
 
     const auto readOption = [&] (const std::string& word) -> std::optional<int> {
         std::string value;
@@ -61,6 +153,14 @@ int runSnapshot (Arguments& args)
             if (! args.value (value) || (value != "1" && value != "2"))
                 return usage ("--scale takes 1 or 2", snapshotHelp);
             scale = value == "2" ? 2.0f : 1.0f;
+        }
+        else if (word == "--overlay")
+        {
+            const auto named = args.value (value) ? overlayNamed (value) : std::nullopt;
+
+            if (! named)
+                return usage ("--overlay takes about, browser, overwrite, alert or newfolder", snapshotHelp);
+            overlay = *named;
         }
         else
         {
@@ -84,7 +184,7 @@ int runSnapshot (Arguments& args)
 
     const auto file = inWorkingDirectory (output);
 
-    if (! writePng (snapshotOf (processor, scale), file))
+    if (! writePng (snapshotOf (processor, scale, overlay), file))
         return fileError ("cannot write " + file.getFullPathName().toStdString());
 
     return success;
