@@ -80,6 +80,41 @@ TEST_F (PresetLibraryTest, PathsLeadingOutsideTheFolderAreRefused)
     EXPECT_TRUE (library.presetPathFor (outsideFile).isEmpty());
 }
 
+// Where a folder may be made or a preset saved: the folder itself and what lies inside it, judged by
+// resolved paths, never by the text of the path.
+TEST_F (PresetLibraryTest, TreeHoldsTheFolderAndWhatIsInsideItOnly)
+{
+    const PresetLibrary library (root);
+    const auto outside = sandbox.getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("link"), true));
+    ASSERT_TRUE (root.getChildFile ("Vintage").createDirectory().wasOk());
+
+    struct Case
+    {
+        juce::File folder;
+        bool inTree;
+    };
+
+    const Case cases[] = {
+        { root, true },
+        { root.getChildFile ("Vintage"), true },
+        { root.getChildFile ("Not yet made"), true },
+        { juce::File (root.getFullPathName() + "/Vintage/.."), true },
+        { root.getParentDirectory(), false },
+        { root.getSiblingFile ("OSK-QX3 Old"), false }, // its path starts with the folder's
+        { juce::File (root.getFullPathName() + "/../OSK-QX3 Old"), false },
+        { root.getChildFile ("link"), false },
+        { root.getChildFile ("link").getChildFile ("deeper"), false },
+        { juce::File ("/"), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (library.isInTree (c.folder), c.inTree) << c.folder.getFullPathName();
+
+    EXPECT_FALSE (library.contains (root)) << "the folder itself holds presets, it is not one";
+}
+
 TEST_F (PresetLibraryTest, WritingCreatesFoldersAndReadsBack)
 {
     const PresetLibrary library (root);
