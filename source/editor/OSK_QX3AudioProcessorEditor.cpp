@@ -292,6 +292,7 @@ void OSK_QX3AudioProcessorEditor::timerCallback()
     }
 
     refreshPresetLabel();
+    desktop.reap();
 }
 
 void OSK_QX3AudioProcessorEditor::updateControlsFromProcessor()
