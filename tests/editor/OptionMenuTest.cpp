@@ -14,6 +14,31 @@ namespace
 {
 using OptionMenuTest = EditorSandbox;
 
+// The overlays start hidden, above every control, in the order that lets a message cover the rest.
+TEST_F (OptionMenuTest, OverlaysStartHiddenAboveThePanelInTheirOrder)
+{
+    struct Case
+    {
+        const char* member;
+        juce::Rectangle<int> bounds;
+    };
+
+    int previous = editor->getIndexOfChildComponent (editor->findControl ("aboutShowButton_"));
+
+    for (const auto& c : { Case { "aboutContainer_", { 186, 106, 430, 240 } }, Case { "savePresetBrowser_", { 0, 0, 800, 450 } },
+                           Case { "overwritePresetComponent_", { 158, 126, 486, 200 } }, Case { "alert_", { 158, 126, 486, 200 } } })
+    {
+        auto* overlay = editor->findControl (c.member);
+        ASSERT_NE (overlay, nullptr) << c.member;
+        EXPECT_FALSE (overlay->isVisible()) << c.member;
+        EXPECT_EQ (overlay->getBounds(), c.bounds) << c.member;
+        EXPECT_GT (editor->getIndexOfChildComponent (overlay), previous) << c.member;
+        previous = editor->getIndexOfChildComponent (overlay);
+    }
+
+    EXPECT_EQ (modal(), nullptr);
+}
+
 TEST_F (OptionMenuTest, MenuHoldsTheFourItemsWithTheirSeparators)
 {
     juce::StringArray shown;
