@@ -51,7 +51,6 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     : juce::AudioProcessorEditor (owner), processor (owner)
 {
     // One typeface for every text the panel draws, so it looks the same on every machine.
-    lookAndFeel.setDefaultSansSerifTypeface (artwork::typeface());
     setLookAndFeel (&lookAndFeel);
     backgroundImage = artworkImage ("background.png");
     setSize (panel::width, panel::height);

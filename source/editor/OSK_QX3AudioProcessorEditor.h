@@ -9,6 +9,7 @@
 #include "Tarvik2StateButton.h"
 #include "TarvikAlertComponent.h"
 #include "TarvikKnob.h"
+#include "TarvikLookAndFeel.h"
 #include "TarvikOskKnob.h"
 #include "TarvikOskQX3OverwriteComponent.h"
 #include "TarvikOskQX3PresetBrowser.h"
@@ -118,7 +119,7 @@ private:
     float displayedValue (int parameter) const;
 
     OSK_QX3AudioProcessor& processor;
-    juce::LookAndFeel_V3 lookAndFeel;
+    TarvikLookAndFeel lookAndFeel;
     ArtworkImage backgroundImage;
     bool presetLabelRefreshPending = false;
     int presetLabelRefreshCount = 0;
