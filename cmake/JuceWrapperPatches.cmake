@@ -62,9 +62,12 @@ function(_osk_patch_juce_wrapper_sources modules destination)
   set(staging "${CMAKE_BINARY_DIR}/juce-wrappers-staging")
   file(REMOVE_RECURSE "${staging}")
 
+  # JUCE's files end their lines in CR LF; the copies and the patches in LF, so the patches read
+  # as plain text.
   foreach(file IN LISTS OSK_JUCE_WRAPPER_FILES)
-    get_filename_component(folder "${staging}/${file}" DIRECTORY)
-    file(COPY "${modules}/${file}" DESTINATION "${folder}")
+    file(READ "${modules}/${file}" text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    file(WRITE "${staging}/${file}" "${text}")
   endforeach()
 
   foreach(patch IN LISTS patches)

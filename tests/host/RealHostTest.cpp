@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -546,6 +549,246 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
     }
 
     fresh->releaseResources();
+}
+
+//==============================================================================
+// States a host may hand over that the plug-in never wrote, each made from a state it did write,
+// in the form the format's wrapper receives it.
+namespace
+{
+constexpr std::size_t maximumStateBytes = OSK_MAXIMUM_STATE_BYTES;
+constexpr const char* privateDataMarker = "JUCEPrivateData";
+constexpr std::size_t markerLength = std::char_traits<char>::length (privateDataMarker);
+
+// JUCE's VST3 host keeps the component's state base64-encoded in an XML document.
+juce::MemoryBlock vst3ComponentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    if (document != nullptr)
+        if (const auto* element = document->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+
+juce::MemoryBlock withVst3ComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    auto* element = document != nullptr ? document->getChildByName ("IComponent") : nullptr;
+
+    if (element == nullptr)
+        return {};
+
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*document, result);
+    return result;
+}
+
+// The component state is the processor's state block, then the wrapper's private data: a zero
+// int64, the data, its size as an int64 and the marker.
+std::size_t vst3TrailerLength (const juce::MemoryBlock& component)
+{
+    const auto marker = component.getSize() - markerLength;
+    EXPECT_EQ (std::memcmp (juce::addBytesToPointer (component.getData(), marker), privateDataMarker, markerLength), 0)
+        << "no private data at the end of the component state";
+    const auto sizeField = marker - sizeof (juce::int64);
+    return static_cast<std::size_t> (juce::ByteOrder::littleEndianInt64 (juce::addBytesToPointer (component.getData(), sizeField)))
+         + 2 * sizeof (juce::int64) + markerLength;
+}
+
+juce::MemoryBlock withVst3TrailerSize (const juce::MemoryBlock& hostState, juce::uint64 size)
+{
+    auto component = vst3ComponentState (hostState);
+    const auto sizeField = component.getSize() - markerLength - sizeof (juce::int64);
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
+    component.copyFrom (&littleEndian, static_cast<int> (sizeField), sizeof (littleEndian));
+    return withVst3ComponentState (hostState, component);
+}
+
+// JUCE's LV2 host keeps the state as Turtle; the wrapper's part is a string property holding the
+// processor's state block in JUCE's base64 form, "<size>.<characters>".
+constexpr const char* lv2StateProperty = "<urn:tarvik:osk-qx3:StateString> \"";
+
+juce::String lv2StateString (const juce::MemoryBlock& hostState)
+{
+    return hostState.toString().fromFirstOccurrenceOf (lv2StateProperty, false, false).upToFirstOccurrenceOf ("\"", false, false);
+}
+
+juce::MemoryBlock withLv2StateString (const juce::MemoryBlock& hostState, const juce::String& stateString)
+{
+    const auto turtle = hostState.toString();
+    const auto start = turtle.indexOf (lv2StateProperty) + static_cast<int> (std::strlen (lv2StateProperty));
+    const auto end = turtle.indexOfChar (start, '"');
+    const auto replaced = turtle.substring (0, start) + stateString + turtle.substring (end);
+    return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock withLv2SizePrefix (const juce::MemoryBlock& hostState, const juce::String& prefix)
+{
+    return withLv2StateString (hostState, prefix + "." + lv2StateString (hostState).fromFirstOccurrenceOf (".", false, false));
+}
+
+// The processor's state block as the format carries it.
+juce::MemoryBlock stateBlock (const juce::MemoryBlock& hostState, bool vst3)
+{
+    if (vst3)
+    {
+        const auto component = vst3ComponentState (hostState);
+        return { component.getData(), component.getSize() - vst3TrailerLength (component) };
+    }
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (lv2StateString (hostState));
+    return block;
+}
+
+// The same state block, `size` bytes long: the document gets a comment after its declaration. The
+// block is JUCE's copyXmlToBinary form: a magic number, the text's length, the text and a zero byte.
+juce::MemoryBlock paddedStateBlock (const juce::MemoryBlock& block, std::size_t size)
+{
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (block.getData(), 4)));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, length);
+    const auto fixedBytes = 8 + text.getNumBytesAsUTF8() + std::strlen ("<!---->") + 1;
+    const auto padding = juce::String::repeatedString ("x", static_cast<int> (size - fixedBytes));
+    const auto declarationEnd = text.indexOf ("?>") + 2;
+    const auto padded = text.substring (0, declarationEnd) + "<!--" + padding + "-->" + text.substring (declarationEnd);
+
+    juce::MemoryBlock result;
+    juce::MemoryOutputStream out (result, false);
+    out.write (block.getData(), 4);
+    out.writeInt (static_cast<int> (padded.getNumBytesAsUTF8()));
+    out.write (padded.toRawUTF8(), padded.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return result;
+}
+
+// The longest state block whose LV2 text, "<size>.<base64>" with six bits a character, fits in `bytes`.
+std::size_t longestBlockForLv2Text (std::size_t bytes)
+{
+    const auto textLength = [] (std::size_t blockBytes) { return std::to_string (blockBytes).size() + 1 + (4 * blockBytes + 2) / 3; };
+    auto blockBytes = bytes * 3 / 4;
+
+    while (textLength (blockBytes) > bytes)
+        --blockBytes;
+
+    return blockBytes;
+}
+
+// The saved state with its block padded so that what the wrapper receives (the VST3 component
+// state, the LV2 state string) is as long as the limit allows, or just longer.
+juce::MemoryBlock stateAtTheLimit (const juce::MemoryBlock& hostState, bool vst3, bool over)
+{
+    const auto block = stateBlock (hostState, vst3);
+
+    if (vst3)
+    {
+        const auto component = vst3ComponentState (hostState);
+        const auto trailer = vst3TrailerLength (component);
+        auto padded = paddedStateBlock (block, maximumStateBytes + (over ? 1 : 0) - trailer);
+        padded.append (juce::addBytesToPointer (component.getData(), component.getSize() - trailer), trailer);
+        return withVst3ComponentState (hostState, padded);
+    }
+
+    const auto text = paddedStateBlock (block, longestBlockForLv2Text (maximumStateBytes) + (over ? 1 : 0)).toBase64Encoding();
+    EXPECT_EQ (static_cast<std::size_t> (text.length()) > maximumStateBytes, over);
+    return withLv2StateString (hostState, text);
+}
+
+struct HostileState
+{
+    const char* what;
+    bool forVst3;
+    bool forLv2;
+    bool loads; // false: refused, the plug-in as it was
+    std::function<juce::MemoryBlock (const juce::MemoryBlock& saved, bool vst3)> make;
+};
+
+const std::vector<HostileState>& hostileStates()
+{
+    static const std::vector<HostileState> states {
+        { "VST3 private-data size reaching a terabyte before the state", true, false, false,
+          [] (const auto& saved, bool) { return withVst3TrailerSize (saved, (juce::uint64 { 1 } << 40) + 64); } },
+        { "VST3 private-data size of minus eight", true, false, false,
+          [] (const auto& saved, bool) { return withVst3TrailerSize (saved, ~juce::uint64 { 7 }); } },
+        { "LV2 state string with a negative size", false, true, false,
+          [] (const auto& saved, bool) { return withLv2SizePrefix (saved, "-5"); } },
+        { "LV2 state string claiming far more bytes than it carries", false, true, false,
+          [] (const auto& saved, bool) { return withLv2SizePrefix (saved, "2000000000"); } },
+        { "just over 1 MiB", true, true, false, [] (const auto& saved, bool vst3) { return stateAtTheLimit (saved, vst3, true); } },
+        { "1 MiB", true, true, true, [] (const auto& saved, bool vst3) { return stateAtTheLimit (saved, vst3, false); } },
+    };
+    return states;
+}
+
+struct Setting
+{
+    float inputVolume, lowPeak, outputVolume, polarity;
+};
+} // namespace
+
+// A state the wrapper must refuse leaves the plug-in exactly as it was, and the host running; one
+// within the limits loads, and so does the saved state afterwards.
+TEST_P (RealHost, RefusesMalformedAndOversizedStatesAndKeepsItsValues)
+{
+    prepare (2, 2);
+    auto block = constant (2, blockSize, 0.0f);
+
+    const auto apply = [&] (const Setting& setting) {
+        set (inputVol, setting.inputVolume);
+        set (meqLowPeak, setting.lowPeak);
+        set (outputVol, setting.outputVolume);
+        set (phaseOn, setting.polarity);
+        process (block);
+    };
+    const auto expectSetting = [&] (const Setting& setting) {
+        process (block); // an LV2 host hears of restored values with the next block
+        EXPECT_NEAR (parameter (inputVol).getValue(), setting.inputVolume, 1e-6f);
+        EXPECT_NEAR (parameter (meqLowPeak).getValue(), setting.lowPeak, 1e-6f);
+        EXPECT_NEAR (parameter (outputVol).getValue(), setting.outputVolume, 1e-6f);
+        EXPECT_NEAR (parameter (phaseOn).getValue(), setting.polarity, 1e-6f);
+    };
+    const auto load = [&] (const juce::MemoryBlock& state) {
+        plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    };
+    const auto currentState = [&] {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        return state;
+    };
+
+    const Setting savedSetting { 0.375f, 0.875f, 0.25f, 0.0f }, liveSetting { 0.75f, 0.25f, 0.625f, 1.0f };
+    apply (savedSetting);
+    const auto saved = currentState();
+    apply (liveSetting);
+    const auto live = currentState();
+
+    for (const auto& hostile : hostileStates())
+    {
+        if (! (isVst3() ? hostile.forVst3 : hostile.forLv2))
+            continue;
+
+        SCOPED_TRACE (hostile.what);
+        load (hostile.make (saved, isVst3()));
+
+        if (hostile.loads)
+        {
+            expectSetting (savedSetting);
+            load (live);
+            expectSetting (liveSetting);
+        }
+        else
+        {
+            expectSetting (liveSetting);
+            EXPECT_TRUE (currentState() == live) << "the refused state changed the plug-in";
+        }
+    }
+
+    load (saved);
+    expectSetting (savedSetting);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RealHost, ::testing::Values ("VST3", "LV2"),
