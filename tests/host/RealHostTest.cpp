@@ -1,6 +1,8 @@
 // Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting and checks what a host sees:
 // the 22 parameters, host-set values, the power switch, the polarity fade, the level law, an EQ band's
 // boost and a section's fade.
+#include "support/ModuleAllocationCounter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -37,7 +39,8 @@ const ExpectedParameter expectedParameters[] {
     { "phaseOn", 0.0f, "Off" },
 };
 
-enum Index { bypass = 0, inputVol = 1, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6, eqpOn = 11, outputVol = 20, phaseOn = 21 };
+enum Index { bypass = 0, inputVol = 1, saturationOn = 2, saturationAutoLevelOn = 3, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6,
+             eqpOn = 11, eqpHighBoost = 16, outputVol = 20, phaseOn = 21 };
 
 // One format manager for the whole run: hosted instances must not outlive their format.
 juce::AudioPluginFormatManager& formatManager()
@@ -110,13 +113,13 @@ protected:
 
     bool isVst3() const { return juce::String (GetParam()) == "VST3"; }
 
-    void prepare (int inputs, int outputs, double rate = sampleRate)
+    void prepare (int inputs, int outputs, double rate = sampleRate, int maximumBlockSize = blockSize)
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
         layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
         ASSERT_TRUE (plugin->setBusesLayout (layout)) << inputs << " in, " << outputs << " out";
-        plugin->prepareToPlay (rate, blockSize);
+        plugin->prepareToPlay (rate, maximumBlockSize);
     }
 
     // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
@@ -549,6 +552,69 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
     }
 
     fresh->releaseResources();
+}
+
+//==============================================================================
+// The audio callback allocates nothing in the plug-in once it has run a block, whatever the host's
+// block lengths, while the host automates parameters, switches programs and sections between blocks.
+TEST_P (RealHost, AudioCallbackAllocatesNothingAfterItsFirstBlock)
+{
+    osk::test::ModuleAllocationCounter allocations (isVst3() ? OSK_VST3_BINARY : OSK_LV2_BINARY);
+    ASSERT_TRUE (allocations.isWatching()) << "the plug-in's binary is not loaded";
+
+    // The counter sees the plug-in's own allocations: saving a state builds a document.
+    juce::MemoryBlock state;
+    EXPECT_GT (allocations.during ([&] { plugin->getStateInformation (state); }), 0u);
+
+    const auto changeBetweenBlocks = [this] (int block) {
+        const auto swing = [block] (float phase) { return 0.5f + 0.45f * std::sin (0.7f * static_cast<float> (block) + phase); };
+        set (inputVol, swing (0.0f));
+        set (meqLowPeak, swing (1.0f));
+        set (eqpHighBoost, swing (2.0f));
+        set (outputVol, swing (3.0f));
+
+        if (block % 5 == 0)
+            for (const auto section : { meqOn, eqpOn, saturationOn, saturationAutoLevelOn, phaseOn })
+                set (section, parameter (section).getValue() < 0.5f ? 1.0f : 0.0f);
+
+        if (block % 7 == 0 && plugin->getNumPrograms() > 0)
+            plugin->setCurrentProgram (block % plugin->getNumPrograms());
+
+        if (block % 11 == 0)
+            set (bypass, parameter (bypass).getValue() < 0.5f ? 1.0f : 0.0f);
+    };
+
+    constexpr std::array<int, 5> lengths { 1, 7, 64, 512, 4096 };
+
+    for (const int maximum : lengths)
+    {
+        prepare (2, 2, sampleRate, maximum);
+        const auto input = noise (2, maximum);
+        auto buffer = input;
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi); // the first block may allocate
+
+        std::size_t total = 0;
+        int firstAllocatingBlock = 0;
+
+        // Hosts call with any length up to the prepared one: every length up to it, in turn.
+        for (int block = 1; block <= 60; ++block)
+        {
+            const int length = std::min (maximum, lengths[static_cast<std::size_t> (block) % lengths.size()]);
+            changeBetweenBlocks (block);
+            buffer.makeCopyOf (input, true);
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), 2, length);
+            const auto counted = allocations.during ([&] { plugin->processBlock (part, midi); });
+
+            if (counted > 0 && total == 0)
+                firstAllocatingBlock = block;
+
+            total += counted;
+        }
+
+        EXPECT_EQ (total, 0u) << "prepared for " << maximum << " samples, from block " << firstAllocatingBlock << " on";
+        plugin->releaseResources();
+    }
 }
 
 //==============================================================================
