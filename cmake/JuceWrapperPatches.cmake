@@ -32,8 +32,8 @@ function(_osk_check_juce_wrapper_sources modules)
   if(NOT JUCE_VERSION VERSION_EQUAL OSK_JUCE_PATCHED_VERSION)
     message(FATAL_ERROR
       "The JUCE wrapper patches in cmake/juce-wrapper-patches/ were made for JUCE ${OSK_JUCE_PATCHED_VERSION}, "
-      "but JUCE ${JUCE_VERSION} is installed. Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian's juce-modules-source "
-      "7.0.5+ds-1), or re-make the patches against the installed JUCE and update the hashes in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}.")
+      "but JUCE ${JUCE_VERSION} is installed. Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), "
+      "or re-make the patches against the installed JUCE and update the hashes in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}.")
   endif()
 
   foreach(file expected IN ZIP_LISTS OSK_JUCE_WRAPPER_FILES OSK_JUCE_WRAPPER_SHA256)
@@ -45,7 +45,7 @@ function(_osk_check_juce_wrapper_sources modules)
       message(FATAL_ERROR
         "JUCE wrapper patches: the installed ${modules}/${file} is not the file the patches in "
         "cmake/juce-wrapper-patches/ were made for (SHA-256 ${actual}, expected ${expected}). "
-        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian's 7.0.5+ds-1), or re-make the patches against this file.")
+        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), or re-make the patches against this file.")
     endif()
   endforeach()
 endfunction()
