@@ -675,6 +675,36 @@ juce::MemoryBlock withVst3TrailerSize (const juce::MemoryBlock& hostState, juce:
     return withVst3ComponentState (hostState, component);
 }
 
+// The component state with other private data in place of the wrapper's, its size field to match.
+juce::MemoryBlock withVst3PrivateData (const juce::MemoryBlock& hostState, const juce::MemoryBlock& privateData)
+{
+    const auto component = vst3ComponentState (hostState);
+    juce::MemoryBlock result (component.getData(), component.getSize() - vst3TrailerLength (component));
+    juce::MemoryOutputStream out (result, true);
+    out.writeInt64 (0);
+    out << privateData;
+    out.writeInt64 (static_cast<juce::int64> (privateData.getSize()));
+    out.write (privateDataMarker, markerLength);
+    out.flush(); // the block holds exactly what was written
+    return withVst3ComponentState (hostState, result);
+}
+
+// Private data in JUCE's ValueTree stream form (a type, a property count, properties, a child
+// count, children): a chain of nested nodes, each with one child.
+juce::MemoryBlock privateDataNested (int depth)
+{
+    juce::MemoryOutputStream out;
+
+    for (int level = 0; level <= depth; ++level)
+    {
+        out.writeString (level == 0 ? privateDataMarker : "a");
+        out.writeCompressedInt (0);
+        out.writeCompressedInt (level < depth ? 1 : 0);
+    }
+
+    return out.getMemoryBlock();
+}
+
 // JUCE's LV2 host keeps the state as Turtle; the wrapper's part is a string property holding the
 // processor's state block in JUCE's base64 form, "<size>.<characters>".
 constexpr const char* lv2StateProperty = "<urn:tarvik:osk-qx3:StateString> \"";
@@ -729,6 +759,7 @@ juce::MemoryBlock paddedStateBlock (const juce::MemoryBlock& block, std::size_t 
     out.writeInt (static_cast<int> (padded.getNumBytesAsUTF8()));
     out.write (padded.toRawUTF8(), padded.getNumBytesAsUTF8());
     out.writeByte (0);
+    out.flush(); // the block holds exactly what was written
     return result;
 }
 
@@ -780,6 +811,9 @@ const std::vector<HostileState>& hostileStates()
           [] (const auto& saved, bool) { return withVst3TrailerSize (saved, (juce::uint64 { 1 } << 40) + 64); } },
         { "VST3 private-data size of minus eight", true, false, false,
           [] (const auto& saved, bool) { return withVst3TrailerSize (saved, ~juce::uint64 { 7 }); } },
+        // Private data the wrapper never writes is ignored, and the plug-in's part loads.
+        { "VST3 private data nested 150000 deep", true, false, true,
+          [] (const auto& saved, bool) { return withVst3PrivateData (saved, privateDataNested (150000)); } },
         { "LV2 state string with a negative size", false, true, false,
           [] (const auto& saved, bool) { return withLv2SizePrefix (saved, "-5"); } },
         { "LV2 state string claiming far more bytes than it carries", false, true, false,
