@@ -11,7 +11,8 @@
 
 set(OSK_JUCE_PATCHED_VERSION 7.0.5)
 
-# Every file copied, with the SHA-256 of the installed original the patches were made against.
+# Every file copied, with the SHA-256 of the installed original the patches were made against; a
+# patch changes only these (a new one that needs another file adds it here).
 set(OSK_JUCE_WRAPPER_FILES
   juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
   juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
