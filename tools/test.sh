@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Release) and runs every test; then, with clang, the
-# sanitizer build of the readers' and DSP tests and a bounded fuzzing run.
+# sanitizer build of the readers' and DSP tests and a bounded fuzzing run, and the ThreadSanitizer
+# build of the editor's two-thread stress test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,3 +9,4 @@ cd "$(dirname "$0")/.."
 ./tools/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./tools/sanitized-checks.sh
+./tools/thread-checks.sh

@@ -24,7 +24,13 @@ bool loadState (OSK_QX3AudioProcessor& processor, const juce::File& file, std::s
 {
     juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile() || file.getSize() > 64 * 1024 * 1024 || ! file.loadFileAsData (bytes))
+    if (file.getSize() > static_cast<juce::int64> (patch::largestDocument))
+    {
+        error = "the state file is larger than 1 MiB: " + file.getFullPathName().toStdString();
+        return false;
+    }
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
     {
         error = "cannot read the state file " + file.getFullPathName().toStdString();
         return false;

@@ -1,10 +1,11 @@
 // osk-qx3: the processor of the OSK-QX3 plug-ins on the command line. Renders audio files, measures
-// and plots the response of a setting, lists the parameters, and runs a demonstration.
+// and plots the response of a setting, lists the parameters, runs a demonstration and pictures the window.
 #include "cli/CommandLine.h"
 #include "cli/DemoCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/ResponseCommand.h"
+#include "cli/SnapshotCommand.h"
 
 #include <iostream>
 
@@ -21,6 +22,7 @@ commands:
   response   measure and plot the frequency response of a setting
   params     list the 22 parameters with their values
   demo       render a synthesised demonstration and plot its setting
+  snapshot   render the plug-in's window for a setting into a PNG
 
 Run "osk-qx3 COMMAND --help" for the options of a command.
 )";
@@ -36,6 +38,7 @@ constexpr Command commands[] = {
     { "response", runResponse },
     { "params", runParams },
     { "demo", runDemo },
+    { "snapshot", runSnapshot },
 };
 } // namespace
 

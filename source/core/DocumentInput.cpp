@@ -2,6 +2,7 @@
 #include "DocumentInput.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -69,6 +70,7 @@ struct PlainXmlScanner
     const char* text;
     std::size_t size;
     std::size_t at = 0;
+    std::size_t referenceCopying = 0;
 
     bool atEnd() const noexcept { return at >= size; }
     char peek (std::size_t ahead = 0) const noexcept { return at + ahead < size ? text[at + ahead] : '\0'; }
@@ -125,6 +127,101 @@ struct PlainXmlScanner
         return ! name.empty();
     }
 
+    // After '&': a named or numeric reference as XML defines it, ended by ';' within a few
+    // characters; `decodedBytes` gets the length of its UTF-8 text.
+    bool readReference (std::size_t& decodedBytes) noexcept
+    {
+        ++at; // '&'
+
+        for (const char* named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+        {
+            if (startsWith (named))
+            {
+                at += std::strlen (named);
+                decodedBytes = 1;
+                return true;
+            }
+        }
+
+        if (peek() != '#')
+            return false;
+
+        ++at;
+        const bool hex = peek() == 'x';
+        at += hex ? 1 : 0;
+        const std::size_t maximumDigits = hex ? 6 : 7; // enough for U+10FFFF
+        std::uint32_t codePoint = 0;
+        std::size_t digits = 0;
+
+        for (; digits <= maximumDigits && peek() != ';'; ++digits, ++at)
+        {
+            const int digit = digitValue (peek(), hex);
+
+            if (digit < 0)
+                return false;
+
+            codePoint = codePoint * (hex ? 16u : 10u) + static_cast<std::uint32_t> (digit);
+        }
+
+        if (digits == 0 || digits > maximumDigits || peek() != ';')
+            return false;
+
+        ++at;
+
+        if (codePoint == 0 || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+
+        decodedBytes = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+        return true;
+    }
+
+    static int digitValue (char c, bool hex) noexcept
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (hex && c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // A quoted attribute value. JUCE builds it by appending each literal run and each reference to a
+    // string whose end it finds by scanning from the start: that scanning is what `referenceCopying` sums.
+    bool readAttributeValue() noexcept
+    {
+        const char quote = peek();
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++at;
+        std::size_t decoded = 0;
+
+        while (! atEnd() && peek() != quote)
+        {
+            if (peek() == '<')
+                return false;
+
+            if (peek() == '&')
+            {
+                std::size_t referenceBytes = 0;
+                if (! readReference (referenceBytes))
+                    return false;
+                referenceCopying += 2 * decoded;
+                decoded += referenceBytes;
+                continue;
+            }
+
+            ++decoded;
+            ++at;
+        }
+
+        referenceCopying += decoded;
+        if (atEnd() || referenceCopying > largestReferenceCopying)
+            return false;
+        ++at;
+        return true;
+    }
+
     // Attributes up to ">" or "/>"; sets `empty` for the latter.
     bool readAttributes (bool& empty) noexcept
     {
@@ -152,19 +249,8 @@ struct PlainXmlScanner
                 return false;
             ++at;
             skipSpace();
-            const char quote = peek();
-            if (quote != '"' && quote != '\'')
+            if (! readAttributeValue())
                 return false;
-            ++at;
-            while (! atEnd() && peek() != quote)
-            {
-                if (peek() == '<')
-                    return false;
-                ++at;
-            }
-            if (atEnd())
-                return false;
-            ++at;
         }
     }
 };
@@ -191,6 +277,13 @@ bool isPlainXml (const char* text, std::size_t size, int maximumDepth) noexcept
         {
             if (rootDone || scanner.peek() != '<')
                 return false;
+        }
+        else if (scanner.peek() == '&')
+        {
+            std::size_t decodedBytes = 0; // text is collected in a stream: no copying to count
+            if (! scanner.readReference (decodedBytes))
+                return false;
+            continue;
         }
         else if (scanner.peek() != '<')
         {
@@ -252,7 +345,7 @@ bool isPlainXml (const char* text, std::size_t size, int maximumDepth) noexcept
 
 std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size_t size)
 {
-    if (data == nullptr)
+    if (data == nullptr || size > largestDocument)
         return nullptr;
 
     auto bytes = static_cast<const unsigned char*> (data);
@@ -272,7 +365,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const void* data, std::size
         }
     }
 
-    if (size == 0 || size > static_cast<std::size_t> (std::numeric_limits<int>::max()) || ! isWellFormedUtf8 (bytes, size))
+    if (size == 0 || ! isWellFormedUtf8 (bytes, size))
         return nullptr;
 
     if (! isPlainXml (reinterpret_cast<const char*> (bytes), size))
@@ -285,7 +378,8 @@ std::unique_ptr<juce::XmlElement> documentFromStateBlock (const void* data, int 
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+    if (data == nullptr || sizeInBytes <= 8 || static_cast<std::size_t> (sizeInBytes) > largestDocument
+        || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return nullptr;
 
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));

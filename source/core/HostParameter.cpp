@@ -44,4 +44,45 @@ float HostParameter::getValueForText (const juce::String& text) const
 {
     return parameterValueFromText (index, text.toStdString());
 }
+
+bool HostParameter::isBoolean() const
+{
+    return kind() == ParameterKind::toggle;
+}
+
+bool HostParameter::isDiscrete() const
+{
+    return kind() == ParameterKind::toggle || kind() == ParameterKind::selector;
+}
+
+int HostParameter::getNumSteps() const
+{
+    switch (kind())
+    {
+        case ParameterKind::toggle: return 2;
+        case ParameterKind::selector: return selectorPositionCount (index);
+        case ParameterKind::level:
+        case ParameterKind::amount: break;
+    }
+
+    return AudioProcessorParameter::getNumSteps();
+}
+
+juce::StringArray HostParameter::getAllValueStrings() const
+{
+    juce::StringArray texts;
+
+    if (kind() == ParameterKind::toggle)
+        texts.addArray ({ parameterValueText (index, 0.0f), parameterValueText (index, 1.0f) });
+
+    for (int position = 0; position < selectorPositionCount (index); ++position)
+        texts.add (selectorLabel (index, position));
+
+    return texts;
+}
+
+ParameterKind HostParameter::kind() const noexcept
+{
+    return parameterTable[static_cast<std::size_t> (index)].kind;
+}
 } // namespace osk

@@ -2,6 +2,8 @@
 // read, write and text goes through the processor's own index-based operations.
 #pragma once
 
+#include "Parameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace osk
@@ -19,7 +21,16 @@ public:
     juce::String getText (float value, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
+    // Switches are two-state toggles and selectors have one step per label, so hosts draw switches
+    // and menus, automation snaps to the steps and hosts send exact step values.
+    bool isBoolean() const override;
+    bool isDiscrete() const override;
+    int getNumSteps() const override;
+    juce::StringArray getAllValueStrings() const override;
+
 private:
+    ParameterKind kind() const noexcept;
+
     OSK_QX3AudioProcessor& owner;
     const int index;
 };

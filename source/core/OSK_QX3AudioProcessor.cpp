@@ -207,7 +207,7 @@ bool OSK_QX3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* OSK_QX3AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 //==============================================================================
@@ -319,9 +319,3 @@ void OSK_QX3AudioProcessor::setCurrentProgramStateInformation (const void* data,
         patch::loadProgramPatch (bank, std::move (pendingStateXml));
 }
 } // namespace osk
-
-// The factory the plug-in wrappers call.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new osk::OSK_QX3AudioProcessor();
-}

@@ -40,9 +40,12 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    // Message thread.
+    // Message thread. The editor lives in its own library, linked by the plug-in formats only: they
+    // give each processor the function that makes its editor (the command-line program gives none).
+    using EditorFactory = juce::AudioProcessorEditor* (*) (OSK_QX3AudioProcessor&);
+    void setEditorFactory (EditorFactory factory) noexcept { editorFactory = factory; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return editorFactory != nullptr; }
 
     // The processor's own index-based parameter operations, the one way in to the values by index:
     // hosts reach them through HostParameter, the editor, tools and tests call them here. Only JUCE's
@@ -132,6 +135,7 @@ private:
     void applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain);
     void applyPolarityAndOutput (const ChannelPointers& channels, int numSamples);
 
+    EditorFactory editorFactory = nullptr;
     TarvikPtc chain;
 
     LinearRamp inputGainRamp;

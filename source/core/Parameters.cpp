@@ -1,10 +1,11 @@
 // Parameter table, selector label intervals and value texts.
 #include "Parameters.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace osk
@@ -37,47 +38,28 @@ const std::array<ParameterInfo, numParameters> parameterTable { {
 
 namespace
 {
-// A bound between two neighbouring labels. Bounds written with six or fewer significant digits
-// are double constants; the round ones are single-precision constants widened to double.
-struct LabelBound
-{
-    double value;
-    bool upperLabelOnBound; // a value exactly on the bound shows the upper label
-};
-
-constexpr double single (double x) { return static_cast<double> (static_cast<float> (x)); }
-constexpr LabelBound from (double x) { return { x, true }; }
-constexpr LabelBound above (double x) { return { x, false }; }
-
+// The labels of a selector's positions 0 .. N, in order.
 struct SelectorTable
 {
     int index;
     std::vector<const char*> labels;
-    std::vector<LabelBound> bounds; // ascending, one fewer than labels
 };
 
 const std::vector<SelectorTable>& selectorTables()
 {
     static const std::vector<SelectorTable> tables {
         { meqLowFreqIndex,
-          { "200 Hz", "300 Hz", "500 Hz", "700 Hz", "1000 Hz" },
-          { from (single (0.125)), from (single (0.375)), from (single (0.625)), from (single (0.875)) } },
+          { "200 Hz", "300 Hz", "500 Hz", "700 Hz", "1000 Hz" } },
         { meqMidFreqIndex,
-          { "0.2 kHz", "0.3 kHz", "0.5 kHz", "0.7 kHz", "1 kHz", "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz", "7 kHz" },
-          { from (single (0.05)), from (single (0.15)), from (single (0.25)), from (single (0.35)), from (single (0.45)),
-            from (single (0.55)), from (single (0.65)), from (single (0.75)), from (single (0.85)), from (single (0.95)) } },
+          { "0.2 kHz", "0.3 kHz", "0.5 kHz", "0.7 kHz", "1 kHz", "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz", "7 kHz" } },
         { meqHighFreqIndex,
-          { "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz" },
-          { from (single (0.125)), from (single (0.375)), from (single (0.625)), from (single (0.875)) } },
+          { "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz" } },
         { eqpLowFreqIndex,
-          { "20 Hz", "30 Hz", "60 Hz", "100 Hz" },
-          { from (0.166667), from (single (0.5)), from (0.833334) } },
+          { "20 Hz", "30 Hz", "60 Hz", "100 Hz" } },
         { eqpHighBoostFreqIndex,
-          { "3 kHz", "4 kHz", "5 kHz", "8 kHz", "10 kHz", "12 kHz", "16 kHz" },
-          { from (0.0833333), from (single (0.25)), above (0.416667), above (0.58333), above (single (0.75)), above (0.91666) } },
+          { "3 kHz", "4 kHz", "5 kHz", "8 kHz", "10 kHz", "12 kHz", "16 kHz" } },
         { eqpHighAttenFreqIndex,
-          { "5 kHz", "10 kHz", "20 kHz" },
-          { from (single (0.25)), from (single (0.75)) } },
+          { "5 kHz", "10 kHz", "20 kHz" } },
     };
     return tables;
 }
@@ -111,10 +93,7 @@ std::string lowerCase (std::string text)
 // Reads the leading number of a text; false when there is none or it is not finite.
 bool readNumber (const std::string& text, double& number)
 {
-    const auto start = trimmed (text);
-    char* end = nullptr;
-    number = std::strtod (start.c_str(), &end);
-    return end != start.c_str() && std::isfinite (number);
+    return readLeadingNumber (text, number) == NumberRead::number && std::isfinite (number);
 }
 
 float clampedNormal (double value)
@@ -144,20 +123,30 @@ int selectorPositionCount (int index)
     return table != nullptr ? static_cast<int> (table->labels.size()) : 0;
 }
 
-int selectorPosition (int index, float value)
+std::string selectorLabel (int index, int position)
 {
     const auto* table = findSelector (index);
-    if (table == nullptr)
+    if (table == nullptr || position < 0 || position >= static_cast<int> (table->labels.size()))
+        return {};
+
+    return table->labels[static_cast<std::size_t> (position)];
+}
+
+int selectorPosition (int index, float value)
+{
+    const int count = selectorPositionCount (index);
+    if (count < 2)
         return 0;
 
-    const auto v = static_cast<double> (value);
-    int position = 0;
+    // The sections pick the first step whose position k / N the value does not exceed, in single
+    // precision: the text names that step, so it always names what is heard.
+    const auto steps = static_cast<float> (count - 1);
 
-    for (const auto& bound : table->bounds)
-        if (v > bound.value || (bound.upperLabelOnBound && v == bound.value))
-            ++position;
+    for (int position = 0; position < count - 1; ++position)
+        if (value <= static_cast<float> (position) / steps)
+            return position;
 
-    return position;
+    return count - 1;
 }
 
 std::string formatTwoDecimals (double x)
@@ -194,8 +183,7 @@ std::string parameterValueText (int index, float value)
 
         case ParameterKind::selector:
         {
-            const auto* table = findSelector (index);
-            return table != nullptr ? table->labels[static_cast<std::size_t> (selectorPosition (index, value))] : "";
+            return selectorLabel (index, selectorPosition (index, value));
         }
     }
 

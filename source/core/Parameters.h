@@ -77,9 +77,13 @@ std::string parameterValueText (int index, float value);
 // The value whose text is the given one (used when a host types a value); the default when unreadable.
 float parameterValueFromText (int index, const std::string& text);
 
-// The selector position (0 .. N) whose label interval holds the value.
+// The selector position (0 .. N) that a value selects: the first k with value <= k / N, the step
+// the sections play and the patch document stores. Labels, sound and documents share this rule.
 int selectorPosition (int index, float value);
 int selectorPositionCount (int index);
+
+// The label of a selector position ("200 Hz"); empty outside the selector or its positions.
+std::string selectorLabel (int index, int position);
 
 // Level law: e^((40 v - 20) * ln(10)/20), all in single precision.
 float levelGain (float value) noexcept;

@@ -1,10 +1,12 @@
 // The patch document: names, value encoding, and the writers and readers of its three forms.
 #include "PatchDocument.h"
 
+#include "NumberText.h"
 #include "Parameters.h"
 #include "ProductIdentity.h"
 
 #include <cmath>
+#include <limits>
 
 namespace osk::patch
 {
@@ -19,6 +21,22 @@ ParameterKind kindOf (int index)
 int selectorSteps (int index)
 {
     return selectorPositionCount (index) - 1;
+}
+
+// A value's number as JUCE writes it ("0.50000", "3"): no number reads as 0, one too large or
+// too small to hold as NaN (which becomes the default).
+double readNumber (const juce::String& text)
+{
+    double number = 0.0;
+
+    switch (readLeadingNumber (text.toStdString(), number))
+    {
+        case NumberRead::number: return number;
+        case NumberRead::none: return 0.0;
+        case NumberRead::outOfRange: break;
+    }
+
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 float inRange (int index, double decoded)
@@ -72,8 +90,7 @@ std::unique_ptr<juce::XmlElement> createValue (int index, float value)
         case ParameterKind::selector:
         {
             element->setAttribute ("type", "number");
-            const float position = std::ceil (value * static_cast<float> (selectorSteps (index)));
-            element->addTextElement (juce::String (static_cast<int> (position)));
+            element->addTextElement (juce::String (selectorPosition (index, value)));
             break;
         }
 
@@ -108,11 +125,11 @@ float decodeValue (int index, const juce::XmlElement& value)
             return text == "true" ? 1.0f : 0.0f;
 
         case ParameterKind::selector:
-            return inRange (index, static_cast<double> (static_cast<float> (text.getDoubleValue()) / static_cast<float> (selectorSteps (index))));
+            return inRange (index, static_cast<double> (static_cast<float> (readNumber (text)) / static_cast<float> (selectorSteps (index))));
 
         case ParameterKind::level:
         case ParameterKind::amount:
-            return inRange (index, text.getDoubleValue());
+            return inRange (index, readNumber (text));
     }
 
     return parameterDefault (index);
@@ -125,7 +142,9 @@ juce::String attributeText (const juce::XmlElement& element, int position)
 
 int attributeInteger (const juce::XmlElement& element, int position)
 {
-    return attributeText (element, position).getIntValue();
+    long long number = 0;
+    const bool read = readLeadingNumber (attributeText (element, position).toStdString(), number) == NumberRead::number;
+    return read ? static_cast<int> (juce::jlimit<long long> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) : 0;
 }
 
 juce::String formatFiveDecimals (double x)
@@ -254,7 +273,7 @@ int loadPresetFile (ProgramBank& bank, const juce::XmlElement& root)
             bank.setParameterNotifyingHost (index, decodeValue (index, *value));
     }
 
-    return attributeText (*properties, position::propertiesPresetVersion).getDoubleValue() > 1.0 ? newerPresetLoaded : presetLoaded;
+    return readNumber (attributeText (*properties, position::propertiesPresetVersion)) > 1.0 ? newerPresetLoaded : presetLoaded;
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 // writing. Nothing is ever opened or written outside the preset folder tree. Message thread only.
 #pragma once
 
+#include "DocumentInput.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -15,7 +17,7 @@ class PresetLibrary
 public:
     static constexpr const char* extension = ".to3p";
     static constexpr const char* wildcard = "*.to3p";
-    static constexpr juce::int64 largestPresetFile = 1024 * 1024;
+    static constexpr juce::int64 largestPresetFile = static_cast<juce::int64> (patch::largestDocument);
 
     // The documents folder, then "Tarvik", "Presets", "OSK-QX3".
     static juce::File defaultFolder();

@@ -31,7 +31,6 @@ const char* const freshTexts[] {
     "20 Hz", "0.00", "0.00", "3 kHz", "0.00", "5.00", "5 kHz", "0.00", "0.00db", "Off",
 };
 
-float justBelow (float value) { return std::nextafter (value, 0.0f); }
 float justAbove (float value) { return std::nextafter (value, 1.0f); }
 } // namespace
 
@@ -92,38 +91,25 @@ TEST (Parameters, ValueTexts)
         EXPECT_EQ (parameterValueText (c.index, c.value), c.text) << parameterIdentifier (c.index) << " at " << c.value;
 }
 
-TEST (Parameters, SelectorLabelBoundsFollowTheirPrecisionAndSide)
+// A selector's text names the step that is heard: the first position k / N the value does not
+// exceed, so anything between two positions already plays (and reads) the upper one.
+TEST (Parameters, SelectorTextsNameTheStepAboveAnyValueBetweenPositions)
 {
     const TextCase cases[] {
-        // lower bound included
-        { meqLowFreqIndex, 0.125f, "300 Hz" },
-        { meqLowFreqIndex, justBelow (0.125f), "200 Hz" },
-        { meqHighFreqIndex, 0.875f, "5 kHz" },
-        // single-precision bounds: 0.35f lies below the decimal 0.35 but on the bound itself
-        { meqMidFreqIndex, 0.35f, "1 kHz" },
-        { meqMidFreqIndex, justBelow (0.35f), "0.7 kHz" },
-        { meqMidFreqIndex, 0.95f, "7 kHz" },
-        { meqMidFreqIndex, 0.05f, "0.3 kHz" },
-        // double-precision bounds compared with the value widened to double
-        { eqpLowFreqIndex, 0.166667f, "20 Hz" },              // 0.16666699... < 0.166667
-        { eqpLowFreqIndex, justAbove (0.166667f), "30 Hz" },
-        { eqpLowFreqIndex, 0.5f, "60 Hz" },
-        { eqpLowFreqIndex, 0.833334f, "100 Hz" },             // 0.83333403... >= 0.833334
-        { eqpLowFreqIndex, justBelow (0.833334f), "60 Hz" },
-        { eqpHighBoostFreqIndex, 0.0833333f, "3 kHz" },       // 0.08333330 (float) < 0.0833333
-        { eqpHighBoostFreqIndex, justAbove (0.0833333f), "4 kHz" },
-        { eqpHighBoostFreqIndex, 0.25f, "5 kHz" },
-        { eqpHighBoostFreqIndex, 0.416667f, "8 kHz" },        // 0.41666701... above 0.416667
-        { eqpHighBoostFreqIndex, justBelow (0.416667f), "5 kHz" },
-        { eqpHighBoostFreqIndex, 0.58333f, "8 kHz" },         // 0.58332997... not above 0.58333
-        { eqpHighBoostFreqIndex, justAbove (0.58333f), "10 kHz" },
-        // from the third label on, a value on the bound stays with the lower label
-        { eqpHighBoostFreqIndex, 0.75f, "10 kHz" },
-        { eqpHighBoostFreqIndex, justAbove (0.75f), "12 kHz" },
-        { eqpHighBoostFreqIndex, 0.91666f, "16 kHz" },        // 0.91666001... above 0.91666
+        { meqLowFreqIndex, 0.0f, "200 Hz" },
+        { meqLowFreqIndex, justAbove (0.0f), "300 Hz" },
+        { meqLowFreqIndex, 0.25f, "300 Hz" },
+        { meqLowFreqIndex, 0.3f, "500 Hz" }, // the band peaks at 500 Hz here
+        { meqLowFreqIndex, justAbove (0.75f), "1000 Hz" },
+        { meqMidFreqIndex, 0.45f, "1.5 kHz" },
+        { meqMidFreqIndex, 0.3f, "0.7 kHz" },
+        { meqMidFreqIndex, justAbove (0.9f), "7 kHz" },
+        { eqpLowFreqIndex, 1.0f / 3.0f, "30 Hz" },
+        { eqpLowFreqIndex, justAbove (1.0f / 3.0f), "60 Hz" },
+        { eqpHighBoostFreqIndex, 5.0f / 6.0f, "12 kHz" },
+        { eqpHighBoostFreqIndex, justAbove (5.0f / 6.0f), "16 kHz" },
         { eqpHighAttenFreqIndex, 0.25f, "10 kHz" },
-        { eqpHighAttenFreqIndex, justBelow (0.75f), "10 kHz" },
-        { eqpHighAttenFreqIndex, 0.75f, "20 kHz" },
+        { eqpHighAttenFreqIndex, justAbove (0.5f), "20 kHz" },
     };
 
     for (const auto& c : cases)

@@ -1,5 +1,6 @@
-// libFuzzer target: arbitrary bytes as host state, as current-program state, as a preset file and as
-// the document the preset menu compares with. Whatever arrives, nothing may crash, and every stored
+// libFuzzer target: arbitrary bytes as host state and current-program state (raw and in JUCE's state
+// block), and, once parsed, through every reader: whole state, current program, preset file and the
+// comparison the preset menu makes. Whatever arrives, nothing may crash, and every stored
 // value must stay finite and within 0..1.
 #include "core/OSK_QX3AudioProcessor.h"
 #include "core/PresetLibrary.h"
@@ -41,9 +42,10 @@ bool storageInRange (osk::OSK_QX3AudioProcessor& processor)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static osk::OSK_QX3AudioProcessor processor;
-    const auto sizeInBytes = static_cast<int> (std::min<std::size_t> (size, 1 << 20));
+    const auto sizeInBytes = static_cast<int> (std::min<std::size_t> (size, std::size_t { 2 } << 20)); // past the limit too
 
     processor.setStateInformation (data, sizeInBytes);
+    processor.setCurrentProgramStateInformation (data, sizeInBytes);
 
     const auto block = asStateBlock (data, static_cast<std::size_t> (sizeInBytes));
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (auto document = osk::PresetLibrary::parse (data, size))
     {
         processor.differsFromPatch (std::make_unique<juce::XmlElement> (*document));
+        processor.loadProgramPatch (std::make_unique<juce::XmlElement> (*document));
+        processor.loadPatch (std::make_unique<juce::XmlElement> (*document), false);
         processor.loadPatch (std::move (document), true);
     }
 

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace osk
@@ -423,6 +425,191 @@ TEST (PatchDocument, InvalidUtf8GivesNoDocumentAnywhere)
     // A valid document behind a byte-order mark still reads.
     const std::string document = "\xef\xbb\xbf<tarvikPatch/>";
     EXPECT_NE (patch::parseDocumentText (document.data(), document.size()), nullptr);
+}
+} // namespace
+} // namespace osk
+
+namespace osk
+{
+namespace
+{
+struct ReferenceCase
+{
+    const char* reference;
+    bool accepted;
+};
+
+// Every '&' must start a complete reference that JUCE's parser reads in constant time and that
+// decodes to a Unicode scalar value; anything else refuses the whole document.
+TEST (DocumentInput, OnlyCompleteReferencesToRealCharactersReachTheParser)
+{
+    const ReferenceCase cases[] = {
+        { "&amp;", true }, { "&lt;", true }, { "&gt;", true }, { "&quot;", true }, { "&apos;", true },
+        { "&#13;", true }, { "&#233;", true }, { "&#xE9;", true }, { "&#x10FFFF;", true }, { "&#1114111;", true },
+        { "&", false }, { "&amp", false }, { "&AMP;", false }, { "&nbsp;", false }, { "&#;", false }, { "&#x;", false },
+        { "&#0;", false }, { "&#xD800;", false }, { "&#xdfff;", false }, { "&#55296;", false }, { "&#x110000;", false },
+        { "&#12345678;", false }, { "&#x0000041;", false }, { "&#x4G;", false }, { "& amp;", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& text : { "<a>x" + std::string (c.reference) + "y</a>", "<a b=\"x" + std::string (c.reference) + "y\"/>" })
+        {
+            EXPECT_EQ (patch::isPlainXml (text.data(), text.size()), c.accepted) << text;
+            EXPECT_EQ (patch::parseDocumentText (text.data(), text.size()) != nullptr, c.accepted) << text;
+        }
+    }
+}
+
+// JUCE's writer escapes every character outside a small set as a numeric reference: a preset path
+// full of them must come back exactly, or a saved session would lose its preset names.
+TEST (DocumentInput, EscapedPresetPathsComeBackExactly)
+{
+    const auto path = juce::String::fromUTF8 ("Vocals & Keys\\Caf\xc3\xa9 'Nuit' \xe2\x80\x93 \xe6\x9a\x96\xe3\x81\x8b\xe3\x81\x84 \xf0\x9f\x8e\xb5\t<1>.to3p");
+    ProgramBank bank;
+    bank.getProgram (4).presetPath[1] = path;
+    const auto text = patch::createPatch (bank, false)->toString();
+
+    ProgramBank restored;
+    ASSERT_EQ (patch::loadPatch (restored, patch::parseDocumentText (text.toRawUTF8(), text.getNumBytesAsUTF8()), false), patch::wholeStateLoaded);
+    EXPECT_EQ (restored.getProgram (4).presetPath[1], path);
+}
+
+juce::String wholeStateWithPresetPath (const juce::String& escapedPath)
+{
+    ProgramBank bank;
+    bank.getProgram (0).presetPath[0] = "PLACEHOLDER";
+    return patch::createPatch (bank, false)->toString().replace ("PLACEHOLDER", escapedPath);
+}
+
+juce::MemoryBlock stateBlock (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (text.getNumBytesAsUTF8() + 1));
+        out << text;
+        out.writeByte (0);
+    }
+    return block;
+}
+
+// Documents that kept JUCE's parser busy for minutes, or decoded to a lone surrogate, are refused
+// by every reader, and the processor keeps what it had.
+TEST (DocumentInput, HostileReferencesAreRefusedByEveryReader)
+{
+    const auto manyAmpersands = juce::String::repeatedString ("&", 400000);
+    const auto manyEscapes = juce::String::repeatedString ("&amp;", 200000);
+    const juce::String cases[] = {
+        presetDocument (value ("inputVol", "number", manyAmpersands)),
+        wholeStateWithPresetPath (manyAmpersands),
+        wholeStateWithPresetPath (manyEscapes), // JUCE copies the whole value once per reference
+        wholeStateWithPresetPath ("&#xD800;.to3p"),
+        wholeStateWithPresetPath ("&#56320;.to3p"),
+    };
+
+    for (const auto& text : cases)
+    {
+        EXPECT_EQ (patch::parseDocumentText (text.toRawUTF8(), text.getNumBytesAsUTF8()), nullptr) << text.substring (0, 200);
+        EXPECT_EQ (PresetLibrary::parse (text.toRawUTF8(), text.getNumBytesAsUTF8()), nullptr);
+
+        OSK_QX3AudioProcessor processor;
+        processor.getProgram (0).presetPath[0] = "Kept.to3p";
+        const auto block = stateBlock (text);
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        processor.setCurrentProgramStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_EQ (processor.getProgram (0).presetPath[0], "Kept.to3p");
+        EXPECT_EQ (processor.getProgramName (0), "Kept");
+    }
+}
+
+// One limit on every path, on the raw bytes: a state of the largest size loads, one byte more does not.
+TEST (DocumentInput, EveryPathRefusesMoreThanOneMebibyte)
+{
+    OSK_QX3AudioProcessor source;
+    source.getProgram (0).presetPath[0] = "Padded.to3p";
+    juce::MemoryBlock whole, program;
+    source.getStateInformation (whole);
+    source.getCurrentProgramStateInformation (program);
+
+    // Pads a state block's document with trailing white space up to `total` bytes in all.
+    const auto padded = [] (const juce::MemoryBlock& block, std::size_t total) {
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
+        return stateBlock (text.paddedRight (' ', static_cast<int> (total - 9)));
+    };
+
+    for (const auto* state : { &whole, &program })
+    {
+        const bool isWhole = state == &whole;
+
+        for (const auto& [size, loads] : { std::pair { patch::largestDocument, true }, { patch::largestDocument + 1, false } })
+        {
+            const auto block = padded (*state, size);
+            ASSERT_EQ (block.getSize(), size);
+            OSK_QX3AudioProcessor processor;
+            processor.getProgram (0).presetPath[0] = "Kept.to3p";
+
+            if (isWhole)
+                processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+            else
+                processor.setCurrentProgramStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+            EXPECT_EQ (processor.getProgram (0).presetPath[0], loads ? "Padded.to3p" : "Kept.to3p") << size << (isWhole ? " whole" : " program");
+        }
+    }
+}
+} // namespace
+} // namespace osk
+
+namespace osk
+{
+namespace
+{
+// Found by fuzzing: JUCE's number reader overflows a signed integer on a long exponent. Numbers are
+// read without it, and one that cannot be held becomes the default.
+TEST (PatchDocument, LongNumbersAreReadWithoutOverflow)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (juce::File (OSK_FIXTURES_DIR).getChildFile ("long-exponent-value.bin").loadFileAsData (bytes));
+    ProgramBank fuzzed;
+    patch::loadPatch (fuzzed, PresetLibrary::parse (bytes.getData(), bytes.getSize()), true);
+
+    struct Case
+    {
+        const char* text;
+        float expected;
+    };
+
+    for (const auto& c : { Case { "0.25000", 0.25f }, { "1e99999999999999999999", 0.5f }, { "1e-99999999999999999999", 0.5f },
+                           { "  +0.75", 0.75f }, { "99999999999999999999999999999999999999999", 1.0f }, { "0.2,5", 0.2f } })
+    {
+        ProgramBank bank;
+        patch::loadPatch (bank, parse (presetDocument (value ("inputVol", "number", c.text))), true);
+        EXPECT_EQ (bank.getCurrentValue (inputVolIndex), c.expected) << c.text;
+    }
+
+    ProgramBank bank;
+    const auto whole = patch::createPatch (bank, false)->toString().replace ("activePreset=\"0\"", "activePreset=\"99999999999999999999999\"");
+    EXPECT_EQ (patch::loadPatch (bank, parse (whole), false), patch::wholeStateLoaded);
+    EXPECT_EQ (bank.getCurrentProgram(), 0);
+}
+
+// A host running in a comma-decimal locale still reads stored values and typed texts as written.
+TEST (PatchDocument, NumbersReadTheSameInACommaDecimalLocale)
+{
+    const std::string saved = std::setlocale (LC_NUMERIC, nullptr);
+
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+
+    ProgramBank bank;
+    patch::loadPatch (bank, parse (presetDocument (value ("inputVol", "number", "0.75000"))), true);
+    const float typed = parameterValueFromText (outputVolIndex, "2.5");
+    std::setlocale (LC_NUMERIC, saved.c_str());
+
+    EXPECT_EQ (bank.getCurrentValue (inputVolIndex), 0.75f);
+    EXPECT_EQ (typed, 0.5625f);
 }
 } // namespace
 } // namespace osk

@@ -1,0 +1,90 @@
+// Which painter draws which bitmap: the names and sizes come from the panel layout only.
+#include "Canvas.h"
+#include "Painters.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace osk::artwork
+{
+namespace
+{
+using Paint = std::function<juce::Image (int scale)>;
+
+// The words on the momentary buttons, by member.
+juce::String kickCaption (const std::string& member)
+{
+    static const std::map<std::string, juce::String> captions {
+        { "fileButton_", "FILE" },
+        { "presetDecButton_", "<" },
+        { "presetIncButton_", ">" },
+        { "abCopyButton_", "A > B" },
+    };
+    const auto found = captions.find (member);
+    return found != captions.end() ? found->second : juce::String();
+}
+
+Paint controlPainter (const panel::Control& control)
+{
+    switch (control.widget)
+    {
+        case panel::Widget::knob: return [&control] (int s) { return paintKnob (control, s); };
+        case panel::Widget::selector: return [&control] (int s) { return paintSelector (control, s); };
+        case panel::Widget::toggle: return [&control] (int s) { return paintToggle (control, s); };
+        case panel::Widget::kick:
+        {
+            const auto caption = kickCaption (control.member);
+            return [&control, caption] (int s) { return paintKick (control.imageWidth, control.imageHeight / 2, caption, s); };
+        }
+        case panel::Widget::presetMenu:
+        case panel::Widget::hotSpot: break;
+    }
+    return {};
+}
+
+Paint otherPainter (const panel::Bitmap& bitmap)
+{
+    const std::string name = bitmap.image;
+    const int w = bitmap.width, h = bitmap.height, frameHeight = bitmap.height / bitmap.frames;
+    const auto button = [w, frameHeight] (juce::String caption)
+    { return Paint ([w, frameHeight, caption] (int s) { return paintDialogButton (w, frameHeight, caption, s); }); };
+
+    if (name == "background.png")            return [] (int s) { return paintBackground (s); };
+    if (name == panel::copyBToAImage)        return [w, frameHeight] (int s) { return paintKick (w, frameHeight, "B > A", s); };
+    if (name == "about.png")                 return [w, h] (int s) { return paintAbout (w, h, s); };
+    if (name == "dialog.png")                return [w, h] (int s) { return paintDialogBackground (w, h, s); };
+    if (name == "browser.png")               return [w, h] (int s) { return paintBrowserBackground (w, h, s); };
+    if (name == "browser-title-save-as.png") return [w, h] (int s) { return paintBrowserTitle (w, h, "SAVE AS", s); };
+    if (name == "button-ok.png")             return button ("OK");
+    if (name == "button-cancel.png")         return button ("CANCEL");
+    if (name == "button-save.png")           return button ("SAVE");
+    if (name == "button-new-folder.png")     return button ("NEW FOLDER");
+    if (name == "icon-warning.png")          return [w, h] (int s) { return paintIcon (Icon::warning, w, h, s); };
+    if (name == "icon-smile.png")            return [w, h] (int s) { return paintIcon (Icon::smile, w, h, s); };
+    if (name == "icon-sad.png")              return [w, h] (int s) { return paintIcon (Icon::sad, w, h, s); };
+    return {};
+}
+} // namespace
+
+std::vector<Artwork> catalogue()
+{
+    std::vector<Artwork> list;
+    std::set<std::string> seen;
+    const auto add = [&] (const char* name, int w, int h, int frames, Paint paint)
+    {
+        if (name == nullptr || ! seen.insert (name).second)
+            return;
+        // A bitmap the layout names but nobody can draw is a build error, not a missing picture.
+        if (! paint)
+            throw std::runtime_error (std::string ("no painter for ") + name);
+        list.push_back ({ name, w, h, frames, std::move (paint) });
+    };
+
+    for (const auto& control : panel::controls)
+        add (control.image, control.imageWidth, control.imageHeight, control.frames, controlPainter (control));
+    for (const auto& bitmap : panel::otherBitmaps)
+        add (bitmap.image, bitmap.width, bitmap.height, bitmap.frames, otherPainter (bitmap));
+    return list;
+}
+} // namespace osk::artwork

@@ -1,0 +1,396 @@
+// The editor window and its bindings.
+#include "OSK_QX3AudioProcessorEditor.h"
+
+#include "ArtworkData.h"
+#include "ProductIdentity.h"
+#include "core/PresetLibrary.h"
+
+namespace osk
+{
+namespace
+{
+const panel::Control& row (const char* member)
+{
+    const auto* control = panel::find (member);
+    jassert (control != nullptr);
+    return control != nullptr ? *control : panel::controls.front();
+}
+
+juce::Rectangle<int> boundsOf (const panel::Rect& rect)
+{
+    return { rect.x, rect.y, rect.width, rect.height };
+}
+
+// The kick buttons' names for screen readers; controls bound to a parameter use its identifier.
+juce::String accessibleTitle (const panel::Control& control)
+{
+    if (control.parameter != panel::noParameter)
+        return parameterIdentifier (control.parameter);
+
+    const juce::String member (control.member);
+
+    if (member == "fileButton_") return "File";
+    if (member == "presetDecButton_") return "Previous preset";
+    if (member == "presetIncButton_") return "Next preset";
+    if (member == "abButton_") return "A/B";
+    if (member == "abCopyButton_") return "Copy slot";
+    if (member == "aboutShowButton_") return "About";
+    return member;
+}
+} // namespace
+
+template <typename Widget>
+std::unique_ptr<Widget> OSK_QX3AudioProcessorEditor::create (const char* member)
+{
+    auto widget = std::make_unique<Widget> (member);
+    addAndMakeVisible (*widget);
+    return widget;
+}
+
+OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner), processor (owner)
+{
+    // One typeface for every text the panel draws, so it looks the same on every machine.
+    lookAndFeel.setDefaultSansSerifTypeface (artwork::typeface());
+    setLookAndFeel (&lookAndFeel);
+    backgroundImage = artworkImage ("background.png");
+    setSize (panel::width, panel::height);
+
+    copyAToB = artworkImage (row ("abCopyButton_").image);
+    copyBToA = artworkImage (panel::copyBToAImage);
+
+    fileButton_ = create<Tarvik2StateKickButton> ("fileButton_");
+    presetDecButton_ = create<Tarvik2StateKickButton> ("presetDecButton_");
+    presetIncButton_ = create<Tarvik2StateKickButton> ("presetIncButton_");
+    presetMenu_ = create<TarvikOskQX3PresetMenu> ("presetMenu_");
+    abButton_ = create<Tarvik2StateButton> ("abButton_");
+    abCopyButton_ = create<Tarvik2StateKickButton> ("abCopyButton_");
+    bypassButton_ = create<Tarvik2StateButton> ("bypassButton_");
+    saturationOnButton_ = create<Tarvik2StateButton> ("saturationOnButton_");
+    saturationAutoLevelOnButton_ = create<Tarvik2StateButton> ("saturationAutoLevelOnButton_");
+    phaseOnButton_ = create<Tarvik2StateButton> ("phaseOnButton_");
+    inputVolKnob_ = create<TarvikKnob> ("inputVolKnob_");
+    meqLowPeakKnob_ = create<TarvikKnob> ("meqLowPeakKnob_");
+    meqMidDipKnob_ = create<TarvikKnob> ("meqMidDipKnob_");
+    meqHighPeakKnob_ = create<TarvikKnob> ("meqHighPeakKnob_");
+    eqpLowBoostKnob_ = create<TarvikKnob> ("eqpLowBoostKnob_");
+    eqpLowAttenKnob_ = create<TarvikKnob> ("eqpLowAttenKnob_");
+    eqpHighBoostKnob_ = create<TarvikKnob> ("eqpHighBoostKnob_");
+    eqpHighBoostBandwidthKnob_ = create<TarvikKnob> ("eqpHighBoostBandwidthKnob_");
+    eqpHighAttenKnob_ = create<TarvikKnob> ("eqpHighAttenKnob_");
+    outputVolKnob_ = create<TarvikKnob> ("outputVolKnob_");
+    meqLowFreqKnob_ = create<TarvikOskKnob> ("meqLowFreqKnob_");
+    meqMidFreqKnob_ = create<TarvikOskKnob> ("meqMidFreqKnob_");
+    meqHighFreqKnob_ = create<TarvikOskKnob> ("meqHighFreqKnob_");
+    eqpLowFreqKnob_ = create<TarvikOskKnob> ("eqpLowFreqKnob_");
+    eqpHighBoostFreqKnob_ = create<TarvikOskKnob> ("eqpHighBoostFreqKnob_");
+    eqpHighAttenFreqKnob_ = create<TarvikOskKnob> ("eqpHighAttenFreqKnob_");
+    meqOnButton_ = create<Tarvik2StateButton> ("meqOnButton_");
+    eqpOnButton_ = create<Tarvik2StateButton> ("eqpOnButton_");
+    aboutShowButton_ = create<Tarvik2StateKickButton> ("aboutShowButton_");
+
+    alert_ = std::make_unique<TarvikAlertComponent> ("alert_");
+    addChildComponent (*alert_);
+
+    for (auto* button : { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abCopyButton_.get(), aboutShowButton_.get() })
+        setUpButton (*button, row (button->getName().toRawUTF8()));
+
+    for (auto* button : { abButton_.get(), bypassButton_.get(), saturationOnButton_.get(), saturationAutoLevelOnButton_.get(),
+                          phaseOnButton_.get(), meqOnButton_.get(), eqpOnButton_.get() })
+        setUpButton (*button, row (button->getName().toRawUTF8()));
+
+    abButton_->setToggleState (false, juce::dontSendNotification); // the first tick shows the real slot
+    showCopyDirection (false);
+    setUpPresetMenu();
+
+    for (auto* knob : { inputVolKnob_.get(), meqLowPeakKnob_.get(), meqMidDipKnob_.get(), meqHighPeakKnob_.get(),
+                        eqpLowBoostKnob_.get(), eqpLowAttenKnob_.get(), eqpHighBoostBandwidthKnob_.get(),
+                        eqpHighBoostKnob_.get(), eqpHighAttenKnob_.get(), outputVolKnob_.get() })
+        setUpKnob (*knob, row (knob->getName().toRawUTF8()));
+
+    for (auto* selector : { meqLowFreqKnob_.get(), meqMidFreqKnob_.get(), meqHighFreqKnob_.get(), eqpLowFreqKnob_.get(),
+                            eqpHighBoostFreqKnob_.get(), eqpHighAttenFreqKnob_.get() })
+        setUpSelector (*selector, row (selector->getName().toRawUTF8()));
+
+    alert_->setParentModal (false);
+    alert_->setBounds (boundsOf (panel::dialogBounds));
+
+    // The timer's order.
+    knobs = { { inputVolKnob_.get(), inputVolIndex }, { meqLowPeakKnob_.get(), meqLowPeakIndex }, { meqMidDipKnob_.get(), meqMidDipIndex },
+              { meqHighPeakKnob_.get(), meqHighPeakIndex }, { eqpLowBoostKnob_.get(), eqpLowBoostIndex },
+              { eqpLowAttenKnob_.get(), eqpLowAttenIndex }, { eqpHighBoostBandwidthKnob_.get(), eqpHighBoostBandwidthIndex },
+              { eqpHighBoostKnob_.get(), eqpHighBoostIndex }, { eqpHighAttenKnob_.get(), eqpHighAttenIndex },
+              { outputVolKnob_.get(), outputVolIndex }, { meqLowFreqKnob_.get(), meqLowFreqIndex }, { meqMidFreqKnob_.get(), meqMidFreqIndex },
+              { meqHighFreqKnob_.get(), meqHighFreqIndex }, { eqpLowFreqKnob_.get(), eqpLowFreqIndex },
+              { eqpHighBoostFreqKnob_.get(), eqpHighBoostFreqIndex }, { eqpHighAttenFreqKnob_.get(), eqpHighAttenFreqIndex } };
+    switches = { { bypassButton_.get(), bypassIndex }, { saturationOnButton_.get(), saturationOnIndex },
+                 { saturationAutoLevelOnButton_.get(), saturationAutoLevelOnIndex }, { meqOnButton_.get(), meqOnIndex },
+                 { eqpOnButton_.get(), eqpOnIndex }, { phaseOnButton_.get(), phaseOnIndex } };
+
+    // The first tick brings every control and the preset label up to date.
+    processor.presetChanged.store (true);
+    processor.parametersChanged.store (true);
+    processor.slotChanged.store (true);
+    presetLabelRefreshPending = true;
+    presetLabelRefreshCount = 0;
+    startTimer (timerIntervalMs);
+}
+
+OSK_QX3AudioProcessorEditor::~OSK_QX3AudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+void OSK_QX3AudioProcessorEditor::setUpButton (TwoFrameButton& button, const panel::Control& control)
+{
+    if (control.image != nullptr)
+    {
+        const auto image = artworkImage (control.image);
+        button.setImage (image.oneX, image.twoX);
+    }
+
+    button.setBounds (boundsOf (control.bounds));
+    button.setTitle (accessibleTitle (control));
+
+    if (control.parameter != panel::noParameter)
+        button.setToggleState (isSwitchOn (processor.getParameter (control.parameter)), juce::dontSendNotification);
+
+    button.addListener (this);
+}
+
+void OSK_QX3AudioProcessorEditor::setUpKnob (TarvikKnob& knob, const panel::Control& control)
+{
+    const auto image = artworkImage (control.image);
+    knob.setImage (image.oneX, image.twoX);
+    knob.setBounds (boundsOf (control.bounds));
+    knob.setParameter (control.parameter);
+    knob.setValue (displayedValue (control.parameter), juce::dontSendNotification);
+    knob.setDoubleClickReturnValue (true, static_cast<double> (control.doubleClickValue));
+    knob.addListener (this);
+}
+
+void OSK_QX3AudioProcessorEditor::setUpSelector (TarvikOskKnob& selector, const panel::Control& control)
+{
+    const auto image = artworkImage (control.image);
+    const auto& draw = control.drawArea;
+    selector.setRange (0.0, 1.0, 1.0 / (control.frames - 1));
+    selector.setBounds (boundsOf (control.bounds));
+    selector.setImage (image.oneX, control.frames, draw.x, draw.y, draw.width, draw.height, image.twoX);
+
+    for (int step = 0; step < control.frames; ++step)
+    {
+        const auto& area = control.stepAreas[static_cast<std::size_t> (step)];
+        selector.setStepArea (area.x, area.y, area.width, area.height, step);
+    }
+
+    selector.setParameter (control.parameter);
+    selector.setValue (displayedValue (control.parameter), juce::dontSendNotification);
+    selector.setDoubleClickReturnValue (true, static_cast<double> (control.doubleClickValue));
+    selector.addListener (this);
+}
+
+void OSK_QX3AudioProcessorEditor::setUpPresetMenu()
+{
+    presetMenu_->setRootFolder (presetFolder());
+    presetMenu_->setWildcard ("*.to3p");
+    presetMenu_->setCurrentName (processor.getCurrentPresetName());
+    presetMenu_->setBounds (boundsOf (row ("presetMenu_").bounds));
+    presetMenu_->setColour (juce::Label::textColourId, juce::Colours::black);
+    presetMenu_->setTitle ("Preset");
+    presetMenu_->addListener (this);
+}
+
+juce::File OSK_QX3AudioProcessorEditor::presetFolder()
+{
+    return PresetLibrary::defaultFolder();
+}
+
+// A selector shows the step the sound plays, whatever value between steps a host may have sent.
+float OSK_QX3AudioProcessorEditor::displayedValue (int parameter) const
+{
+    const float value = processor.getParameter (parameter);
+    const int count = selectorPositionCount (parameter);
+
+    if (count < 2)
+        return value;
+
+    return static_cast<float> (selectorPosition (parameter, value)) / static_cast<float> (count - 1);
+}
+
+void OSK_QX3AudioProcessorEditor::paint (juce::Graphics& g)
+{
+    const bool dense = backgroundImage.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
+    const auto& image = dense ? backgroundImage.twoX : backgroundImage.oneX;
+
+    if (image.isValid())
+        g.drawImage (image, getLocalBounds().toFloat());
+    else
+        g.fillAll (juce::Colours::darkgrey);
+}
+
+//==============================================================================
+// Following the processor
+
+void OSK_QX3AudioProcessorEditor::timerCallback()
+{
+    // Read-and-clear in one step: a change that lands while the controls are updated sets the flag
+    // again and shows at the next tick.
+    if (processor.parametersChanged.exchange (false))
+    {
+        updateControlsFromProcessor();
+
+        if (processor.slotChanged.exchange (false))
+        {
+            const bool slotB = processor.getProgram (processor.getCurrentProgram()).activeSlot.load() != 0;
+            abButton_->setToggleState (slotB, juce::dontSendNotification);
+            showCopyDirection (slotB);
+        }
+
+        if (processor.presetChanged.exchange (false))
+        {
+            presetLabelRefreshPending = true;
+            presetLabelRefreshCount = 0;
+        }
+        else
+        {
+            presetMenu_->markModified();
+        }
+    }
+
+    refreshPresetLabel();
+}
+
+void OSK_QX3AudioProcessorEditor::updateControlsFromProcessor()
+{
+    for (const auto& bound : switches)
+        bound.button->setToggleState (isSwitchOn (processor.getParameter (bound.parameter)), juce::dontSendNotification);
+
+    for (const auto& bound : knobs)
+        bound.knob->setValue (displayedValue (bound.parameter), juce::dontSendNotification);
+}
+
+void OSK_QX3AudioProcessorEditor::refreshPresetLabel()
+{
+    if (! presetLabelRefreshPending || presetLabelRefreshCount >= presetLabelRefreshTicks)
+        return;
+
+    presetMenu_->setCurrentName (processor.getCurrentPresetName());
+    presetMenu_->checkModified (processor);
+    ++presetLabelRefreshCount;
+}
+
+void OSK_QX3AudioProcessorEditor::showCopyDirection (bool slotBActive)
+{
+    const auto& image = slotBActive ? copyBToA : copyAToB;
+    abCopyButton_->setImage (image.oneX, image.twoX);
+}
+
+//==============================================================================
+// User gestures
+
+void OSK_QX3AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    for (const auto& bound : knobs)
+    {
+        if (bound.knob == slider)
+        {
+            processor.setParameterNotifyingHost (bound.parameter, static_cast<float> (slider->getValue()));
+            return;
+        }
+    }
+}
+
+void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == presetDecButton_.get() || button == presetIncButton_.get())
+    {
+        const bool stepped = button == presetDecButton_.get() ? presetMenu_->selectPrevious() : presetMenu_->selectNext();
+
+        if (stepped) // with no preset listed there is nothing to load
+            loadChosenPreset();
+
+        return;
+    }
+
+    if (button == abButton_.get())
+        return switchSlot (abButton_->getToggleState());
+
+    if (button == abCopyButton_.get())
+        return copySlot();
+
+    for (const auto& bound : switches)
+    {
+        if (bound.button == button)
+        {
+            processor.setParameterNotifyingHost (bound.parameter, button->getToggleState() ? 1.0f : 0.0f);
+            return;
+        }
+    }
+}
+
+void OSK_QX3AudioProcessorEditor::labelTextChanged (juce::Label* label)
+{
+    if (label == presetMenu_.get())
+        loadChosenPreset();
+}
+
+// The slot's values go back to the host and the processing in index order, even when both slots match.
+void OSK_QX3AudioProcessorEditor::switchSlot (bool toSlotB)
+{
+    const int slot = toSlotB ? 1 : 0;
+    presetMenu_->setCurrentName (processor.getSlotPresetName (slot));
+    showCopyDirection (toSlotB);
+    processor.switchToSlot (slot);
+}
+
+// The active slot over the other: nothing audible changes, so nothing is sent and no flag is set.
+void OSK_QX3AudioProcessorEditor::copySlot()
+{
+    if (abButton_->getToggleState())
+        processor.copySlot (1, 0);
+    else
+        processor.copySlot (0, 1);
+}
+
+void OSK_QX3AudioProcessorEditor::loadChosenPreset()
+{
+    processor.setCurrentPresetName (presetMenu_->getCurrentName());
+    const int result = presetMenu_->loadPreset (processor, processor.getCurrentPresetName());
+
+    if (result == patch::newerPresetLoaded)
+        showNewerVersionMessage();
+
+    processor.presetChanged.store (true);
+    processor.parametersChanged.store (true);
+    processor.updateHostDisplay();
+}
+
+void OSK_QX3AudioProcessorEditor::showNewerVersionMessage()
+{
+    alert_->setMessage ("\"" + processor.getCurrentPresetName() + "\"\nwas made using a newer version of " + identity::productName
+                        + ".\nTo use this preset correctly, please install the newest version from: " + identity::downloadPage);
+    alert_->show (1, TarvikAlertComponent::warningIcon);
+}
+
+bool OSK_QX3AudioProcessorEditor::savePreset (const juce::String& presetPath)
+{
+    const auto result = presetMenu_->savePreset (processor, presetPath);
+
+    if (result.wasOk())
+        return true;
+
+    alert_->setMessage (result.getErrorMessage());
+    alert_->show (1, TarvikAlertComponent::sadIcon);
+    return false;
+}
+
+juce::Component* OSK_QX3AudioProcessorEditor::findControl (const juce::String& member) const
+{
+    for (auto* child : getChildren())
+        if (child->getName() == member)
+            return child;
+
+    return nullptr;
+}
+} // namespace osk

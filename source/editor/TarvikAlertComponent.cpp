@@ -1,0 +1,170 @@
+// The message dialog.
+#include "TarvikAlertComponent.h"
+
+#include "PanelLayout.h"
+
+namespace osk
+{
+namespace
+{
+constexpr int buttonY = 154, buttonWidth = 108, buttonHeight = 30;
+constexpr int leftButtonX = 129, rightButtonX = 248, centredButtonX = 189;
+constexpr int iconTop = 12;
+
+void drawStretched (juce::Graphics& g, const ArtworkImage& image, juce::Rectangle<int> area)
+{
+    const bool dense = image.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
+    const auto& source = dense ? image.twoX : image.oneX;
+
+    if (source.isValid())
+        g.drawImage (source, area.toFloat());
+}
+} // namespace
+
+TarvikAlertComponent::TarvikAlertComponent (const juce::String& name) : juce::Component (name)
+{
+    background = artworkImage ("dialog.png");
+    setSize (panel::dialogBounds.width, panel::dialogBounds.height);
+    icon = iconImage (iconKind);
+
+    titleText_.setColour (juce::Label::textColourId, juce::Colours::black);
+    titleText_.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (titleText_);
+
+    for (auto* button : { &okButton, &cancelButton })
+    {
+        addAndMakeVisible (*button);
+        button->addListener (this);
+    }
+
+    const auto ok = buttonImage (okButtonImageCode);
+    const auto cancel = buttonImage (cancelButtonImageCode);
+    okButton.setImage (ok.oneX, ok.twoX);
+    cancelButton.setImage (cancel.oneX, cancel.twoX);
+    okButton.setBounds (leftButtonX, buttonY, buttonWidth, buttonHeight);
+    cancelButton.setBounds (rightButtonX, buttonY, buttonWidth, buttonHeight);
+}
+
+TarvikAlertComponent::~TarvikAlertComponent()
+{
+    okButton.removeListener (this);
+    cancelButton.removeListener (this);
+}
+
+ArtworkImage TarvikAlertComponent::buttonImage (int code)
+{
+    switch (code)
+    {
+        case cancelImage: return artworkImage ("button-cancel.png");
+        case saveImage: return artworkImage ("button-save.png");
+        case newFolderImage: return artworkImage ("button-new-folder.png");
+        default: return artworkImage ("button-ok.png");
+    }
+}
+
+ArtworkImage TarvikAlertComponent::iconImage (int kind)
+{
+    switch (kind)
+    {
+        case smileIcon: return artworkImage ("icon-smile.png");
+        case sadIcon: return artworkImage ("icon-sad.png");
+        default: return artworkImage ("icon-warning.png");
+    }
+}
+
+void TarvikAlertComponent::paint (juce::Graphics& g)
+{
+    drawStretched (g, background, getLocalBounds());
+
+    if (icon.oneX.isValid())
+    {
+        const int iconWidth = icon.oneX.getWidth();
+        drawStretched (g, icon, { getWidth() / 2 - iconWidth / 2, iconTop, iconWidth, icon.oneX.getHeight() });
+    }
+}
+
+void TarvikAlertComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &okButton)
+        okClicked();
+    else if (button == &cancelButton)
+        cancelClicked();
+}
+
+void TarvikAlertComponent::setMessage (const juce::String& text)
+{
+    titleText_.setText (text, juce::dontSendNotification);
+}
+
+void TarvikAlertComponent::show (int buttonCount, int kind)
+{
+    if (buttonCount != 1 && buttonCount != 2)
+        return;
+
+    enterModalFromParent();
+
+    if (kind != iconKind)
+    {
+        iconKind = kind;
+        icon = iconImage (kind);
+    }
+
+    titleText_.setBoundsRelative (0.1f, 0.3f, 0.8f, 0.4f);
+
+    if (buttonCount == 2)
+    {
+        okButton.setBounds (leftButtonX, buttonY, buttonWidth, buttonHeight);
+        cancelButton.setBounds (rightButtonX, buttonY, buttonWidth, buttonHeight);
+        cancelButton.setVisible (true);
+    }
+    else
+    {
+        okButton.setBounds (centredButtonX, buttonY, buttonWidth, buttonHeight);
+        cancelButton.setVisible (false);
+    }
+
+    setVisible (true);
+    repaint();
+}
+
+void TarvikAlertComponent::hide()
+{
+    exitModalState (1);
+    returnModalToParent();
+    setVisible (false);
+}
+
+void TarvikAlertComponent::okClicked()
+{
+    hide();
+}
+
+void TarvikAlertComponent::cancelClicked()
+{
+    hide();
+}
+
+void TarvikAlertComponent::setParentModal (bool shouldBorrowFromParent)
+{
+    parentModal = shouldBorrowFromParent;
+}
+
+void TarvikAlertComponent::enterModalFromParent()
+{
+    auto* parent = getParentComponent();
+
+    if (parentModal && parent != nullptr && parent->isCurrentlyModal())
+        parent->exitModalState (1);
+
+    if (! isCurrentlyModal())
+        enterModalState (true);
+}
+
+void TarvikAlertComponent::returnModalToParent()
+{
+    auto* parent = getParentComponent();
+
+    if (parentModal && parent != nullptr && ! parent->isCurrentlyModal())
+        parent->enterModalState (true);
+}
+} // namespace osk

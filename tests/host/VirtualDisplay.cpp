@@ -1,0 +1,339 @@
+// Xvfb, and a plain Xlib client with XTest for the window test.
+#include "VirtualDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace osk::window_test
+{
+namespace
+{
+std::string findProgram (const std::string& program)
+{
+    const char* path = std::getenv ("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+
+    for (std::size_t start = 0; start <= folders.size();)
+    {
+        const auto end = std::min (folders.find (':', start), folders.size());
+        const auto candidate = folders.substr (start, end - start) + "/" + program;
+        struct stat status {};
+
+        if (end > start && ::stat (candidate.c_str(), &status) == 0 && S_ISREG (status.st_mode) && ::access (candidate.c_str(), X_OK) == 0)
+            return candidate;
+
+        start = end + 1;
+    }
+
+    return {};
+}
+
+void endProcess (int pid)
+{
+    ::kill (pid, SIGTERM);
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        if (::waitpid (pid, nullptr, WNOHANG) == pid)
+            return;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+
+    ::kill (pid, SIGKILL);
+    ::waitpid (pid, nullptr, 0);
+}
+
+Display* asDisplay (void* connection) { return static_cast<Display*> (connection); }
+
+// Requests about windows that vanish meanwhile fail; the callers check what they get back, so an
+// error must not end the process (Xlib's default handler would).
+int ignoreError (Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+//==============================================================================
+std::unique_ptr<VirtualDisplay> VirtualDisplay::start (int width, int height, std::string& whyNot)
+{
+    const auto server = findProgram ("Xvfb");
+
+    if (server.empty())
+    {
+        whyNot = "Xvfb is not installed (tools/install-deps.sh installs it)";
+        return nullptr;
+    }
+
+    int ready[2];
+
+    if (::pipe (ready) != 0)
+    {
+        whyNot = "no pipe for Xvfb's display number";
+        return nullptr;
+    }
+
+    const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
+    const auto displayFd = std::to_string (ready[1]);
+    const int pid = ::fork();
+
+    if (pid == 0)
+    {
+        // The server must not outlive a test that crashes.
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+        ::close (ready[0]);
+
+        if (const int quiet = ::open ("/dev/null", O_WRONLY); quiet >= 0)
+        {
+            ::dup2 (quiet, STDOUT_FILENO);
+            ::dup2 (quiet, STDERR_FILENO);
+        }
+
+        ::execl (server.c_str(), "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
+                 "-nolisten", "tcp", "-noreset", static_cast<char*> (nullptr));
+        ::_exit (127);
+    }
+
+    ::close (ready[1]);
+
+    if (pid < 0)
+    {
+        ::close (ready[0]);
+        whyNot = "could not start Xvfb";
+        return nullptr;
+    }
+
+    // Xvfb writes the number it took once it accepts connections.
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+    while (number.find ('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    {
+        pollfd waiting { ready[0], POLLIN, 0 };
+
+        if (::poll (&waiting, 1, 200) <= 0)
+            continue;
+
+        char buffer[16];
+        const auto count = ::read (ready[0], buffer, sizeof (buffer));
+
+        if (count <= 0)
+            break; // the server ended without a display
+
+        number.append (buffer, static_cast<std::size_t> (count));
+    }
+
+    ::close (ready[0]);
+
+    if (number.find ('\n') == std::string::npos)
+    {
+        endProcess (pid);
+        whyNot = "Xvfb did not come up";
+        return nullptr;
+    }
+
+    auto name = ":" + number.substr (0, number.find ('\n'));
+    ::setenv ("DISPLAY", name.c_str(), 1);
+    return std::unique_ptr<VirtualDisplay> (new VirtualDisplay (pid, std::move (name)));
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    endProcess (pid);
+}
+
+//==============================================================================
+std::unique_ptr<ScreenClient> ScreenClient::open (std::string& whyNot)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        const char* name = std::getenv ("DISPLAY");
+        whyNot = std::string ("cannot open the X display ") + (name != nullptr ? name : "(DISPLAY is not set)");
+        return nullptr;
+    }
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
+    {
+        XCloseDisplay (display);
+        whyNot = "the X server has no XTest extension";
+        return nullptr;
+    }
+
+    const auto visual = DefaultVisual (display, DefaultScreen (display));
+
+    if (DefaultDepth (display, DefaultScreen (display)) < 24 || visual->c_class != TrueColor)
+    {
+        XCloseDisplay (display);
+        whyNot = "the X screen is not 24-bit true colour";
+        return nullptr;
+    }
+
+    XSetErrorHandler (ignoreError);
+    return std::unique_ptr<ScreenClient> (new ScreenClient (display));
+}
+
+ScreenClient::~ScreenClient()
+{
+    XCloseDisplay (asDisplay (connection));
+}
+
+WindowFacts ScreenClient::facts (unsigned long window)
+{
+    auto* display = asDisplay (connection);
+    WindowFacts result;
+    XWindowAttributes attributes {};
+
+    if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0)
+        return result;
+
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return result;
+
+    if (children != nullptr)
+        XFree (children);
+
+    int x = 0, y = 0;
+    Window child = 0;
+
+    if (XTranslateCoordinates (display, window, root, 0, 0, &x, &y, &child) == 0)
+        return result;
+
+    result.exists = true;
+    result.viewable = attributes.map_state == IsViewable;
+    result.topLevel = parent == root;
+    result.onScreen = { x, y, attributes.width, attributes.height };
+    return result;
+}
+
+unsigned long ScreenClient::deepestViewableChild (unsigned long window)
+{
+    auto* display = asDisplay (connection);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+
+    unsigned long largest = 0;
+    long largestArea = -1;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && static_cast<long> (attributes.width) * attributes.height > largestArea)
+        {
+            largest = children[i];
+            largestArea = static_cast<long> (attributes.width) * attributes.height;
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    if (largest == 0)
+        return 0;
+
+    const auto deeper = deepestViewableChild (largest);
+    return deeper != 0 ? deeper : largest;
+}
+
+Pixels ScreenClient::grab (Box area)
+{
+    auto* display = asDisplay (connection);
+    const auto root = DefaultRootWindow (display);
+    const int screenWidth = DisplayWidth (display, DefaultScreen (display));
+    const int screenHeight = DisplayHeight (display, DefaultScreen (display));
+    const int left = std::max (area.x, 0), top = std::max (area.y, 0);
+    const int right = std::min (area.x + area.width, screenWidth), bottom = std::min (area.y + area.height, screenHeight);
+    Pixels pixels;
+
+    if (right <= left || bottom <= top)
+        return pixels;
+
+    // Everything the other clients sent is drawn before the server answers this request.
+    XSync (display, False);
+    auto* image = XGetImage (display, root, left, top, static_cast<unsigned int> (right - left),
+                             static_cast<unsigned int> (bottom - top), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return pixels;
+
+    const auto channel = [] (unsigned long value, unsigned long mask) {
+        if (mask == 0)
+            return 0ul;
+        while ((mask & 1ul) == 0)
+            value >>= 1, mask >>= 1;
+        return (value & mask) * 255ul / mask;
+    };
+
+    pixels.width = right - left;
+    pixels.height = bottom - top;
+    pixels.argb.resize (static_cast<std::size_t> (pixels.width) * static_cast<std::size_t> (pixels.height));
+
+    // Xvfb's 24-bit screen is 0x00RRGGBB in 32-bit words: read whole rows, far quicker than pixel by pixel.
+    const bool wordsOfRgb = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000ul
+                            && image->green_mask == 0xff00ul && image->blue_mask == 0xfful;
+
+    for (int y = 0; y < pixels.height && wordsOfRgb; ++y)
+    {
+        auto* row = pixels.argb.data() + static_cast<std::size_t> (y) * static_cast<std::size_t> (pixels.width);
+        std::memcpy (row, image->data + static_cast<std::ptrdiff_t> (y) * image->bytes_per_line,
+                     static_cast<std::size_t> (pixels.width) * sizeof (std::uint32_t));
+
+        for (int x = 0; x < pixels.width; ++x)
+            row[x] |= 0xff000000u;
+    }
+
+    for (int y = 0; y < pixels.height && ! wordsOfRgb; ++y)
+    {
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            const auto value = XGetPixel (image, x, y);
+            const auto red = channel (value, image->red_mask);
+            const auto green = channel (value, image->green_mask);
+            const auto blue = channel (value, image->blue_mask);
+            pixels.argb[static_cast<std::size_t> (y) * static_cast<std::size_t> (pixels.width) + static_cast<std::size_t> (x)]
+                = static_cast<std::uint32_t> (0xff000000ul | (red << 16) | (green << 8) | blue);
+        }
+    }
+
+    XDestroyImage (image);
+    return pixels;
+}
+
+void ScreenClient::movePointer (int x, int y)
+{
+    auto* display = asDisplay (connection);
+    XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
+    XSync (display, False);
+}
+
+void ScreenClient::pressButton (bool down)
+{
+    auto* display = asDisplay (connection);
+    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    XSync (display, False);
+}
+} // namespace osk::window_test

@@ -1,0 +1,431 @@
+// The plug-in's window as a user meets it: the built VST3's editor, opened through JUCE's plug-in
+// hosting in a real top-level window on an X display of the test's own, clicked with real pointer
+// events (XTest), read back from the screen and compared with the panel as the plug-in draws it
+// itself (osk-qx3 snapshot). The same at the host scale factors 1 and 2.
+#include "VirtualDisplay.h"
+#include "editor/PanelLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace
+{
+using namespace osk::window_test;
+
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1200;
+constexpr int windowOrigin = 40;   // where the host puts its window on the screen
+constexpr int patienceMs = 10000;  // how long the screen may take to show something: a limit, never a measure
+
+//==============================================================================
+// The display, the client that reads it and JUCE's message thread, set up once the tests run, so
+// that CTest listing them starts no X server.
+class DisplayEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        display = VirtualDisplay::start (screenWidth, screenHeight, whyNot);
+
+        if (display == nullptr && std::getenv ("DISPLAY") == nullptr)
+            return;
+
+        std::string whyNoClient;
+        screen = ScreenClient::open (whyNoClient);
+
+        if (screen == nullptr)
+        {
+            whyNot = whyNoClient + (whyNot.empty() ? "" : "; " + whyNot);
+            return;
+        }
+
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        juce.reset();
+        screen.reset();
+        display.reset();
+    }
+
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<ScreenClient> screen;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    std::string whyNot;
+};
+
+DisplayEnvironment* environment = nullptr;
+
+//==============================================================================
+// What a host does with a plug-in's editor: a window of its own on the desktop, the editor filling it.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor* pluginEditor) : editor (pluginEditor)
+    {
+        setOpaque (true);
+        addAndMakeVisible (*editor);
+        setBounds (windowOrigin, windowOrigin, editor->getWidth(), editor->getHeight());
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    ~HostWindow() override
+    {
+        editor.reset(); // the plug-in's view goes before the window it lives in
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void childBoundsChanged (juce::Component* child) override { setSize (child->getWidth(), child->getHeight()); }
+
+    juce::AudioProcessorEditor& getEditor() { return *editor; }
+
+    unsigned long nativeWindow() const
+    {
+        auto* peer = getPeer();
+        return peer != nullptr ? static_cast<unsigned long> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())) : 0;
+    }
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+juce::Rectangle<int> rectangleOf (const osk::panel::Rect& rect, int scale)
+{
+    return juce::Rectangle<int> (rect.x, rect.y, rect.width, rect.height) * scale;
+}
+
+juce::File outputFolder()
+{
+    const auto folder = juce::File (OSK_WINDOW_TEST_OUTPUT);
+    folder.createDirectory();
+    return folder;
+}
+
+juce::String savePng (const juce::Image& image, const juce::String& name)
+{
+    const auto file = outputFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+        return "(could not write " + file.getFullPathName() + ")";
+
+    return file.getFullPathName();
+}
+
+// How two pictures differ inside one area of each, the same size.
+struct Difference
+{
+    int pixels = 0;  // that differ at all
+    int largest = 0; // the largest difference of one channel
+};
+
+Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    Difference difference;
+
+    if (! a.getBounds().contains (area) || ! b.getBounds().contains (area))
+        return { area.getWidth() * area.getHeight(), 255 };
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = first.getPixelColour (x, y);
+            const auto q = second.getPixelColour (x, y);
+            const int largest = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                            std::abs (p.getBlue() - q.getBlue()) });
+
+            if (largest > 0)
+            {
+                ++difference.pixels;
+                difference.largest = std::max (difference.largest, largest);
+            }
+        }
+    }
+
+    return difference;
+}
+
+bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    return compare (a, b, area).pixels == 0;
+}
+
+// The share of aligned 2 x 2 pixel blocks that are not one colour: 0 for a picture drawn at half the
+// size and doubled, well above it for one drawn at full density.
+double detailBelowTwoPixels (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int blocks = 0, detailed = 0;
+
+    for (int y = 0; y + 1 < image.getHeight(); y += 2)
+    {
+        for (int x = 0; x + 1 < image.getWidth(); x += 2)
+        {
+            const auto corner = pixels.getPixelColour (x, y);
+            ++blocks;
+
+            if (pixels.getPixelColour (x + 1, y) != corner || pixels.getPixelColour (x, y + 1) != corner
+                || pixels.getPixelColour (x + 1, y + 1) != corner)
+                ++detailed;
+        }
+    }
+
+    return blocks > 0 ? static_cast<double> (detailed) / blocks : 0.0;
+}
+
+//==============================================================================
+class PluginWindow : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        if (environment->screen == nullptr)
+            GTEST_SKIP() << "no X server for the window test: " << environment->whyNot;
+
+        formats.addFormat (new juce::VST3PluginFormat());
+        juce::OwnedArray<juce::PluginDescription> types;
+
+        // The bundle is the .vst3 folder two levels above its binary (Contents/<architecture>).
+        const auto bundle = juce::File (OSK_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        formats.getFormat (0)->findAllTypesForFile (types, bundle.getFullPathName());
+        ASSERT_FALSE (types.isEmpty()) << "no plug-in in " << bundle.getFullPathName();
+
+        juce::String error;
+        plugin = formats.createPluginInstance (*types[0], 44100.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        close();
+        plugin.reset();
+    }
+
+    int scale() const { return GetParam(); }
+    ScreenClient& screen() { return *environment->screen; }
+
+    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    // Runs the message loop, which also carries the plug-in's events and timers, until the condition holds.
+    template <typename Condition>
+    static bool pumpUntil (Condition condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (patienceMs);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            pump (20);
+        }
+
+        return true;
+    }
+
+    // A parameter as the host lists it: VST3 keeps the processor's order.
+    juce::AudioProcessorParameter* hosted (int index, const char* identifier)
+    {
+        auto* parameter = plugin->getParameters()[index];
+
+        if (parameter != nullptr && parameter->getName (100) != identifier)
+            return nullptr;
+
+        return parameter;
+    }
+
+    // The editor in a window as a host opens it; the plug-in's own window inside, once it is shown.
+    void open()
+    {
+        auto* editor = plugin->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr) << "the plug-in has no editor";
+
+        if (scale() != 1)
+            editor->setScaleFactor (static_cast<float> (scale()));
+
+        window = std::make_unique<HostWindow> (editor);
+        view = 0;
+
+        const auto shown = pumpUntil ([this] {
+            const auto candidate = screen().deepestViewableChild (window->nativeWindow());
+            const auto facts = screen().facts (candidate);
+
+            if (candidate == 0 || ! facts.viewable || facts.onScreen.width != osk::panel::width * scale()
+                || facts.onScreen.height != osk::panel::height * scale())
+                return false;
+
+            view = candidate;
+            return true;
+        });
+
+        ASSERT_TRUE (shown) << "the plug-in's window did not appear at " << osk::panel::width * scale() << " x "
+                            << osk::panel::height * scale() << " pixels";
+        parkPointer();
+    }
+
+    void close()
+    {
+        const auto native = window != nullptr ? window->nativeWindow() : 0;
+        window.reset();
+        view = 0;
+
+        if (native != 0)
+            pumpUntil ([&] { return ! screen().facts (native).exists; });
+    }
+
+    Box viewOnScreen() { return screen().facts (view).onScreen; }
+
+    // The plug-in's window as the screen shows it.
+    juce::Image grabView()
+    {
+        const auto pixels = screen().grab (viewOnScreen());
+        juce::Image image (juce::Image::ARGB, std::max (pixels.width, 1), std::max (pixels.height, 1), true);
+
+        if (pixels.argb.empty())
+            return image;
+
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+        // Opaque 0xAARRGGBB words are JUCE's ARGB pixels as they are.
+        for (int y = 0; y < pixels.height; ++y)
+            std::memcpy (data.getLinePointer (y), pixels.argb.data() + static_cast<std::size_t> (y * pixels.width),
+                         static_cast<std::size_t> (pixels.width) * sizeof (std::uint32_t));
+
+        return image;
+    }
+
+    // A press and release of the first button where the user points, in panel units.
+    void click (juce::Point<int> inPanel)
+    {
+        const auto origin = viewOnScreen();
+        screen().movePointer (origin.x + inPanel.x * scale(), origin.y + inPanel.y * scale());
+        pump (50);
+        screen().pressButton (true);
+        pump (50);
+        screen().pressButton (false);
+        pump (50);
+        parkPointer();
+    }
+
+    // Off the window, so that no pointer hover is in a picture.
+    void parkPointer() { screen().movePointer (windowOrigin / 2, windowOrigin / 2); }
+
+    // The panel as the plug-in draws it for these settings, from the command-line program.
+    juce::Image reference (std::initializer_list<std::pair<const char*, float>> settings)
+    {
+        // A file of this run's own: runs side by side must not read each other's.
+        const juce::TemporaryFile file (outputFolder().getChildFile ("reference.png"));
+        juce::StringArray command { OSK_CLI_PATH, "snapshot", "-o", file.getFile().getFullPathName(), "--scale", juce::String (scale()) };
+
+        for (const auto& [identifier, value] : settings)
+            command.addArray ({ "--set", juce::String (identifier) + "=" + juce::String (value, 9) });
+
+        juce::ChildProcess process;
+        EXPECT_TRUE (process.start (command)) << command.joinIntoString (" ");
+        const auto output = process.readAllProcessOutput();
+        EXPECT_EQ (process.getExitCode(), 0u) << output;
+        return juce::ImageFileFormat::loadFrom (file.getFile());
+    }
+
+    juce::String saved (const juce::Image& onScreen, const juce::Image& expected, const juce::String& what)
+    {
+        const auto name = what + "-" + juce::String (scale()) + "x";
+        return "\n  screen:   " + savePng (onScreen, name + "-screen") + "\n  expected: " + savePng (expected, name + "-expected");
+    }
+
+    juce::AudioPluginFormatManager formats;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<HostWindow> window;
+    unsigned long view = 0;
+};
+} // namespace
+
+TEST_P (PluginWindow, ShowsWhatTheHostSetsAndSendsClicksBack)
+{
+    const int s = scale();
+    const auto& selector = *osk::panel::find ("eqpLowFreqKnob_");
+    const auto& knob = *osk::panel::find ("meqLowPeakKnob_");
+    const auto panel = juce::Rectangle<int> (osk::panel::width, osk::panel::height) * s;
+    constexpr int step = 2;
+    const float stepValue = static_cast<float> (step) / static_cast<float> (selector.frames - 1);
+    constexpr float knobValue = 0.7f;
+    auto* const selectorParameter = hosted (selector.parameter, "eqpLowFreq");
+    auto* const knobParameter = hosted (knob.parameter, "meqLowPeak");
+    ASSERT_NE (selectorParameter, nullptr) << "no eqpLowFreq at index " << selector.parameter;
+    ASSERT_NE (knobParameter, nullptr) << "no meqLowPeak at index " << knob.parameter;
+
+    // The editor opens in a top-level window at the panel's size times the scale, and the screen
+    // shows the panel as the plug-in draws it: at 2x from its dense artwork, not doubled pixels.
+    ASSERT_NO_FATAL_FAILURE (open());
+    const auto hostWindow = screen().facts (window->nativeWindow());
+    EXPECT_TRUE (hostWindow.topLevel);
+    EXPECT_TRUE (hostWindow.viewable);
+    EXPECT_EQ (hostWindow.onScreen.width, osk::panel::width * s);
+    EXPECT_EQ (hostWindow.onScreen.height, osk::panel::height * s);
+
+    const auto fresh = reference ({});
+    ASSERT_EQ (fresh.getBounds(), panel);
+    juce::Image onScreen;
+    EXPECT_TRUE (pumpUntil ([&] { return same (onScreen = grabView(), fresh, panel); }))
+        << compare (onScreen, fresh, panel).pixels << " pixels differ" << saved (onScreen, fresh, "opened");
+
+    if (s > 1)
+    {
+        EXPECT_GT (detailBelowTwoPixels (onScreen), 0.3) << saved (onScreen, fresh, "dense");
+    }
+
+    // A click on a printed step legend sets that step, and the host hears it.
+    const auto& legend = selector.stepAreas[static_cast<std::size_t> (step)];
+    click ({ selector.bounds.x + legend.x + legend.width / 2, selector.bounds.y + legend.y + legend.height / 2 });
+    EXPECT_TRUE (pumpUntil ([&] { return selectorParameter->getValue() == stepValue; }));
+    EXPECT_FLOAT_EQ (selectorParameter->getValue(), stepValue);
+
+    // Host automation turns the knob on screen at one of the editor's next ticks.
+    const auto beforeAutomation = grabView();
+    knobParameter->setValueNotifyingHost (knobValue);
+    EXPECT_TRUE (pumpUntil ([&] { return ! same (onScreen = grabView(), beforeAutomation, rectangleOf (knob.bounds, s)); }))
+        << "the knob did not move" << saved (onScreen, beforeAutomation, "automation");
+
+    // Both show as the plug-in draws these values.
+    const auto changed = reference ({ { "eqpLowFreq", stepValue }, { "meqLowPeak", knobValue } });
+    ASSERT_EQ (changed.getBounds(), panel);
+    EXPECT_TRUE (pumpUntil ([&] {
+        onScreen = grabView();
+        return same (onScreen, changed, rectangleOf (knob.bounds, s)) && same (onScreen, changed, rectangleOf (selector.bounds, s));
+    })) << saved (onScreen, changed, "changed");
+
+    // Closed and opened again, the window shows the same.
+    const auto beforeClosing = grabView();
+    close();
+    ASSERT_NO_FATAL_FAILURE (open());
+    EXPECT_TRUE (pumpUntil ([&] { return same (onScreen = grabView(), beforeClosing, panel); }))
+        << compare (onScreen, beforeClosing, panel).pixels << " pixels differ" << saved (onScreen, beforeClosing, "reopened");
+    EXPECT_FLOAT_EQ (selectorParameter->getValue(), stepValue);
+    EXPECT_FLOAT_EQ (knobParameter->getValue(), knobValue);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostScale, PluginWindow, ::testing::Values (1, 2),
+                          [] (const auto& testInfo) { return "Scale" + std::to_string (testInfo.param); });
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    environment = new DisplayEnvironment();
+    ::testing::AddGlobalTestEnvironment (environment); // GoogleTest owns it
+    return RUN_ALL_TESTS();
+}
