@@ -26,9 +26,6 @@ set(OSK_JUCE_WRAPPER_SHA256
   deee89a7c5eb8f604769373325dd9303b8e19f9bd1368dd420014a5697c41e4f
   7cbca4accdbd9401b686ef063ce8cf7ef3315d8de2d948a4071ad03ef85e64d0)
 
-# The largest state, in bytes, the wrappers pass on: the plug-in's own state is a few kilobytes.
-set(OSK_MAXIMUM_STATE_BYTES 1048576)
-
 function(_osk_check_juce_wrapper_sources modules)
   if(NOT JUCE_VERSION VERSION_EQUAL OSK_JUCE_PATCHED_VERSION)
     message(FATAL_ERROR
@@ -121,6 +118,5 @@ function(osk_use_patched_juce_wrappers target)
     # ("../utility/...") lead.
     target_include_directories(${target}_${format} BEFORE PRIVATE
       "${patched}" "${modules}/juce_audio_plugin_client/${format}")
-    target_compile_definitions(${target}_${format} PRIVATE OSK_MAXIMUM_STATE_BYTES=${OSK_MAXIMUM_STATE_BYTES})
   endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 // Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting and checks what a host sees:
 // the 22 parameters, host-set values, the power switch, the polarity fade, the level law, an EQ band's
 // boost and a section's fade.
+#include "core/DocumentInput.h"
 #include "support/ModuleAllocationCounter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -622,7 +623,8 @@ TEST_P (RealHost, AudioCallbackAllocatesNothingAfterItsFirstBlock)
 // in the form the format's wrapper receives it.
 namespace
 {
-constexpr std::size_t maximumStateBytes = OSK_MAXIMUM_STATE_BYTES;
+// The wrappers refuse what the plug-in's reader would: its limit, on the bytes they receive.
+constexpr std::size_t maximumStateBytes = osk::patch::largestDocument;
 constexpr const char* privateDataMarker = "JUCEPrivateData";
 constexpr std::size_t markerLength = std::char_traits<char>::length (privateDataMarker);
 
