@@ -44,3 +44,14 @@ osk_add_juce_library(osk_juce
 osk_add_juce_library(osk_juce_host
   MODULES juce::juce_audio_processors juce::juce_audio_formats
   DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
+
+# The hosting code calls plug-ins, and JUCE's bundled serd, sord and lilv call their callbacks, through
+# pointers of C types that differ from the callees' own (const, void*), as C code does: the
+# sanitizers' function-type check, which compares them, stays off in the two files of that code.
+if(OSK_SANITIZE)
+  get_target_property(OSK_JUCE_MODULES juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+  set_source_files_properties(
+    "${OSK_JUCE_MODULES}/juce_audio_processors/juce_audio_processors.cpp"
+    "${OSK_JUCE_MODULES}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp"
+    PROPERTIES COMPILE_OPTIONS "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,osk_juce_host>:-fno-sanitize=function>")
+endif()

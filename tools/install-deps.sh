@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config patch
   juce-modules-source juce-tools lv2-dev
   libflac-dev libogg-dev libvorbis-dev
   libgtest-dev googletest libbenchmark-dev

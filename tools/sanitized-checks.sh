@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # With clang: builds the document readers' tests and the DSP tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (JUCE included) and runs them, then fuzzes the readers for a bounded time.
+# UndefinedBehaviorSanitizer (JUCE included) and runs them, then fuzzes the readers, and the plug-in wrappers
+# through JUCE's hosting, for a bounded time each.
 # Without clang it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ if ! command -v clang++ > /dev/null; then
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOSK_SANITIZE=ON -DOSK_BUILD_FUZZERS=ON -DOSK_BUILD_PLUGIN=OFF -DOSK_BUILD_BENCHMARKS=OFF > /dev/null
+  -DOSK_SANITIZE=ON -DOSK_BUILD_FUZZERS=ON -DOSK_BUILD_PLUGIN=ON -DOSK_BUILD_BENCHMARKS=OFF > /dev/null
 cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_patch_fuzzer -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -27,3 +28,15 @@ mkdir -p "$corpus" build-sanitized/fuzz-artifacts
 cp tests/fixtures/*.xml tests/fixtures/*.bin "$corpus"/
 ./build-sanitized/tests/fuzz/osk_patch_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix=build-sanitized/fuzz-artifacts/ -print_final_stats=1 "$corpus"
+
+# The plug-in wrappers: this build's VST3 and LV2, loaded through JUCE's plug-in hosting, fuzzed with
+# wrapper-format states for the same time. The fuzzer writes its seeds, the states the plug-ins
+# save, into the corpus as it starts; a home of its own keeps installed plug-ins out of the search.
+cmake --build build-sanitized --target osk_wrapper_state_fuzzer -j "$(nproc)"
+wrapper_fuzzing=build-sanitized/wrapper-fuzzing
+rm -rf "$wrapper_fuzzing"
+mkdir -p "$wrapper_fuzzing/corpus" "$wrapper_fuzzing/artifacts" "$wrapper_fuzzing/home"
+HOME="$PWD/$wrapper_fuzzing/home" OSK_WRAPPER_SEED_DIR="$wrapper_fuzzing/corpus" \
+  LSAN_OPTIONS=suppressions=tests/fuzz/lilv-host-leaks.supp \
+  ./build-sanitized/tests/fuzz/osk_wrapper_state_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$wrapper_fuzzing/artifacts/" -print_final_stats=1 "$wrapper_fuzzing/corpus"

@@ -1,13 +1,19 @@
 // Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting and checks what a host sees:
 // the 22 parameters, host-set values, the power switch, the polarity fade, the level law, an EQ band's
 // boost and a section's fade.
+#include "core/DocumentInput.h"
+#include "support/ModuleAllocationCounter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -34,7 +40,8 @@ const ExpectedParameter expectedParameters[] {
     { "phaseOn", 0.0f, "Off" },
 };
 
-enum Index { bypass = 0, inputVol = 1, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6, eqpOn = 11, outputVol = 20, phaseOn = 21 };
+enum Index { bypass = 0, inputVol = 1, saturationOn = 2, saturationAutoLevelOn = 3, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6,
+             eqpOn = 11, eqpHighBoost = 16, outputVol = 20, phaseOn = 21 };
 
 // One format manager for the whole run: hosted instances must not outlive their format.
 juce::AudioPluginFormatManager& formatManager()
@@ -107,13 +114,13 @@ protected:
 
     bool isVst3() const { return juce::String (GetParam()) == "VST3"; }
 
-    void prepare (int inputs, int outputs, double rate = sampleRate)
+    void prepare (int inputs, int outputs, double rate = sampleRate, int maximumBlockSize = blockSize)
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
         layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
         ASSERT_TRUE (plugin->setBusesLayout (layout)) << inputs << " in, " << outputs << " out";
-        plugin->prepareToPlay (rate, blockSize);
+        plugin->prepareToPlay (rate, maximumBlockSize);
     }
 
     // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
@@ -546,6 +553,344 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
     }
 
     fresh->releaseResources();
+}
+
+//==============================================================================
+// The audio callback allocates nothing in the plug-in once it has run a block, whatever the host's
+// block lengths, while the host automates parameters, switches programs and sections between blocks.
+TEST_P (RealHost, AudioCallbackAllocatesNothingAfterItsFirstBlock)
+{
+    osk::test::ModuleAllocationCounter allocations (isVst3() ? OSK_VST3_BINARY : OSK_LV2_BINARY);
+    ASSERT_TRUE (allocations.isWatching()) << "the plug-in's binary is not loaded";
+
+    // The counter sees the plug-in's own allocations: saving a state builds a document.
+    juce::MemoryBlock state;
+    EXPECT_GT (allocations.during ([&] { plugin->getStateInformation (state); }), 0u);
+
+    const auto changeBetweenBlocks = [this] (int block) {
+        const auto swing = [block] (float phase) { return 0.5f + 0.45f * std::sin (0.7f * static_cast<float> (block) + phase); };
+        set (inputVol, swing (0.0f));
+        set (meqLowPeak, swing (1.0f));
+        set (eqpHighBoost, swing (2.0f));
+        set (outputVol, swing (3.0f));
+
+        if (block % 5 == 0)
+            for (const auto section : { meqOn, eqpOn, saturationOn, saturationAutoLevelOn, phaseOn })
+                set (section, parameter (section).getValue() < 0.5f ? 1.0f : 0.0f);
+
+        if (block % 7 == 0 && plugin->getNumPrograms() > 0)
+            plugin->setCurrentProgram (block % plugin->getNumPrograms());
+
+        if (block % 11 == 0)
+            set (bypass, parameter (bypass).getValue() < 0.5f ? 1.0f : 0.0f);
+    };
+
+    constexpr std::array<int, 5> lengths { 1, 7, 64, 512, 4096 };
+
+    for (const int maximum : lengths)
+    {
+        prepare (2, 2, sampleRate, maximum);
+        const auto input = noise (2, maximum);
+        auto buffer = input;
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi); // the first block may allocate
+
+        std::size_t total = 0;
+        int firstAllocatingBlock = 0;
+
+        // Hosts call with any length up to the prepared one: every length up to it, in turn.
+        for (int block = 1; block <= 60; ++block)
+        {
+            const int length = std::min (maximum, lengths[static_cast<std::size_t> (block) % lengths.size()]);
+            changeBetweenBlocks (block);
+            buffer.makeCopyOf (input, true);
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), 2, length);
+            const auto counted = allocations.during ([&] { plugin->processBlock (part, midi); });
+
+            if (counted > 0 && total == 0)
+                firstAllocatingBlock = block;
+
+            total += counted;
+        }
+
+        EXPECT_EQ (total, 0u) << "prepared for " << maximum << " samples, from block " << firstAllocatingBlock << " on";
+        plugin->releaseResources();
+    }
+}
+
+//==============================================================================
+// States a host may hand over that the plug-in never wrote, each made from a state it did write,
+// in the form the format's wrapper receives it.
+namespace
+{
+// The wrappers refuse what the plug-in's reader would: its limit, on the bytes they receive.
+constexpr std::size_t maximumStateBytes = osk::patch::largestDocument;
+constexpr const char* privateDataMarker = "JUCEPrivateData";
+constexpr std::size_t markerLength = std::char_traits<char>::length (privateDataMarker);
+
+// JUCE's VST3 host keeps the component's state base64-encoded in an XML document.
+juce::MemoryBlock vst3ComponentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    if (document != nullptr)
+        if (const auto* element = document->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+
+juce::MemoryBlock withVst3ComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    auto* element = document != nullptr ? document->getChildByName ("IComponent") : nullptr;
+
+    if (element == nullptr)
+        return {};
+
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*document, result);
+    return result;
+}
+
+// The component state is the processor's state block, then the wrapper's private data: a zero
+// int64, the data, its size as an int64 and the marker.
+std::size_t vst3TrailerLength (const juce::MemoryBlock& component)
+{
+    const auto marker = component.getSize() - markerLength;
+    EXPECT_EQ (std::memcmp (juce::addBytesToPointer (component.getData(), marker), privateDataMarker, markerLength), 0)
+        << "no private data at the end of the component state";
+    const auto sizeField = marker - sizeof (juce::int64);
+    return static_cast<std::size_t> (juce::ByteOrder::littleEndianInt64 (juce::addBytesToPointer (component.getData(), sizeField)))
+         + 2 * sizeof (juce::int64) + markerLength;
+}
+
+juce::MemoryBlock withVst3TrailerSize (const juce::MemoryBlock& hostState, juce::uint64 size)
+{
+    auto component = vst3ComponentState (hostState);
+    const auto sizeField = component.getSize() - markerLength - sizeof (juce::int64);
+    const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
+    component.copyFrom (&littleEndian, static_cast<int> (sizeField), sizeof (littleEndian));
+    return withVst3ComponentState (hostState, component);
+}
+
+// The component state with other private data in place of the wrapper's, its size field to match.
+juce::MemoryBlock withVst3PrivateData (const juce::MemoryBlock& hostState, const juce::MemoryBlock& privateData)
+{
+    const auto component = vst3ComponentState (hostState);
+    juce::MemoryBlock result (component.getData(), component.getSize() - vst3TrailerLength (component));
+    juce::MemoryOutputStream out (result, true);
+    out.writeInt64 (0);
+    out << privateData;
+    out.writeInt64 (static_cast<juce::int64> (privateData.getSize()));
+    out.write (privateDataMarker, markerLength);
+    out.flush(); // the block holds exactly what was written
+    return withVst3ComponentState (hostState, result);
+}
+
+// Private data in JUCE's ValueTree stream form (a type, a property count, properties, a child
+// count, children): a chain of nested nodes, each with one child.
+juce::MemoryBlock privateDataNested (int depth)
+{
+    juce::MemoryOutputStream out;
+
+    for (int level = 0; level <= depth; ++level)
+    {
+        out.writeString (level == 0 ? privateDataMarker : "a");
+        out.writeCompressedInt (0);
+        out.writeCompressedInt (level < depth ? 1 : 0);
+    }
+
+    return out.getMemoryBlock();
+}
+
+// JUCE's LV2 host keeps the state as Turtle; the wrapper's part is a string property holding the
+// processor's state block in JUCE's base64 form, "<size>.<characters>".
+constexpr const char* lv2StateProperty = "<urn:tarvik:osk-qx3:StateString> \"";
+
+juce::String lv2StateString (const juce::MemoryBlock& hostState)
+{
+    return hostState.toString().fromFirstOccurrenceOf (lv2StateProperty, false, false).upToFirstOccurrenceOf ("\"", false, false);
+}
+
+juce::MemoryBlock withLv2StateString (const juce::MemoryBlock& hostState, const juce::String& stateString)
+{
+    const auto turtle = hostState.toString();
+    const auto start = turtle.indexOf (lv2StateProperty) + static_cast<int> (std::strlen (lv2StateProperty));
+    const auto end = turtle.indexOfChar (start, '"');
+    const auto replaced = turtle.substring (0, start) + stateString + turtle.substring (end);
+    return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock withLv2SizePrefix (const juce::MemoryBlock& hostState, const juce::String& prefix)
+{
+    return withLv2StateString (hostState, prefix + "." + lv2StateString (hostState).fromFirstOccurrenceOf (".", false, false));
+}
+
+// The processor's state block as the format carries it.
+juce::MemoryBlock stateBlock (const juce::MemoryBlock& hostState, bool vst3)
+{
+    if (vst3)
+    {
+        const auto component = vst3ComponentState (hostState);
+        return { component.getData(), component.getSize() - vst3TrailerLength (component) };
+    }
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (lv2StateString (hostState));
+    return block;
+}
+
+// The same state block, `size` bytes long: the document gets a comment after its declaration. The
+// block is JUCE's copyXmlToBinary form: a magic number, the text's length, the text and a zero byte.
+juce::MemoryBlock paddedStateBlock (const juce::MemoryBlock& block, std::size_t size)
+{
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (block.getData(), 4)));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, length);
+    const auto fixedBytes = 8 + text.getNumBytesAsUTF8() + std::strlen ("<!---->") + 1;
+    const auto padding = juce::String::repeatedString ("x", static_cast<int> (size - fixedBytes));
+    const auto declarationEnd = text.indexOf ("?>") + 2;
+    const auto padded = text.substring (0, declarationEnd) + "<!--" + padding + "-->" + text.substring (declarationEnd);
+
+    juce::MemoryBlock result;
+    juce::MemoryOutputStream out (result, false);
+    out.write (block.getData(), 4);
+    out.writeInt (static_cast<int> (padded.getNumBytesAsUTF8()));
+    out.write (padded.toRawUTF8(), padded.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush(); // the block holds exactly what was written
+    return result;
+}
+
+// The longest state block whose LV2 text, "<size>.<base64>" with six bits a character, fits in `bytes`.
+std::size_t longestBlockForLv2Text (std::size_t bytes)
+{
+    const auto textLength = [] (std::size_t blockBytes) { return std::to_string (blockBytes).size() + 1 + (4 * blockBytes + 2) / 3; };
+    auto blockBytes = bytes * 3 / 4;
+
+    while (textLength (blockBytes) > bytes)
+        --blockBytes;
+
+    return blockBytes;
+}
+
+// The saved state with its block padded so that what the wrapper receives (the VST3 component
+// state, the LV2 state string) is as long as the limit allows, or just longer.
+juce::MemoryBlock stateAtTheLimit (const juce::MemoryBlock& hostState, bool vst3, bool over)
+{
+    const auto block = stateBlock (hostState, vst3);
+
+    if (vst3)
+    {
+        const auto component = vst3ComponentState (hostState);
+        const auto trailer = vst3TrailerLength (component);
+        auto padded = paddedStateBlock (block, maximumStateBytes + (over ? 1 : 0) - trailer);
+        padded.append (juce::addBytesToPointer (component.getData(), component.getSize() - trailer), trailer);
+        return withVst3ComponentState (hostState, padded);
+    }
+
+    const auto text = paddedStateBlock (block, longestBlockForLv2Text (maximumStateBytes) + (over ? 1 : 0)).toBase64Encoding();
+    EXPECT_EQ (static_cast<std::size_t> (text.length()) > maximumStateBytes, over);
+    return withLv2StateString (hostState, text);
+}
+
+struct HostileState
+{
+    const char* what;
+    bool forVst3;
+    bool forLv2;
+    bool loads; // false: refused, the plug-in as it was
+    std::function<juce::MemoryBlock (const juce::MemoryBlock& saved, bool vst3)> make;
+};
+
+const std::vector<HostileState>& hostileStates()
+{
+    static const std::vector<HostileState> states {
+        { "VST3 private-data size reaching a terabyte before the state", true, false, false,
+          [] (const auto& saved, bool) { return withVst3TrailerSize (saved, (juce::uint64 { 1 } << 40) + 64); } },
+        { "VST3 private-data size of minus eight", true, false, false,
+          [] (const auto& saved, bool) { return withVst3TrailerSize (saved, ~juce::uint64 { 7 }); } },
+        // Private data the wrapper never writes is ignored, and the plug-in's part loads.
+        { "VST3 private data nested 150000 deep", true, false, true,
+          [] (const auto& saved, bool) { return withVst3PrivateData (saved, privateDataNested (150000)); } },
+        { "LV2 state string with a negative size", false, true, false,
+          [] (const auto& saved, bool) { return withLv2SizePrefix (saved, "-5"); } },
+        { "LV2 state string claiming far more bytes than it carries", false, true, false,
+          [] (const auto& saved, bool) { return withLv2SizePrefix (saved, "2000000000"); } },
+        { "just over 1 MiB", true, true, false, [] (const auto& saved, bool vst3) { return stateAtTheLimit (saved, vst3, true); } },
+        { "1 MiB", true, true, true, [] (const auto& saved, bool vst3) { return stateAtTheLimit (saved, vst3, false); } },
+    };
+    return states;
+}
+
+struct Setting
+{
+    float inputVolume, lowPeak, outputVolume, polarity;
+};
+} // namespace
+
+// A state the wrapper must refuse leaves the plug-in exactly as it was, and the host running; one
+// within the limits loads, and so does the saved state afterwards.
+TEST_P (RealHost, RefusesMalformedAndOversizedStatesAndKeepsItsValues)
+{
+    prepare (2, 2);
+    auto block = constant (2, blockSize, 0.0f);
+
+    const auto apply = [&] (const Setting& setting) {
+        set (inputVol, setting.inputVolume);
+        set (meqLowPeak, setting.lowPeak);
+        set (outputVol, setting.outputVolume);
+        set (phaseOn, setting.polarity);
+        process (block);
+    };
+    const auto expectSetting = [&] (const Setting& setting) {
+        process (block); // an LV2 host hears of restored values with the next block
+        EXPECT_NEAR (parameter (inputVol).getValue(), setting.inputVolume, 1e-6f);
+        EXPECT_NEAR (parameter (meqLowPeak).getValue(), setting.lowPeak, 1e-6f);
+        EXPECT_NEAR (parameter (outputVol).getValue(), setting.outputVolume, 1e-6f);
+        EXPECT_NEAR (parameter (phaseOn).getValue(), setting.polarity, 1e-6f);
+    };
+    const auto load = [&] (const juce::MemoryBlock& state) {
+        plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    };
+    const auto currentState = [&] {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        return state;
+    };
+
+    const Setting savedSetting { 0.375f, 0.875f, 0.25f, 0.0f }, liveSetting { 0.75f, 0.25f, 0.625f, 1.0f };
+    apply (savedSetting);
+    const auto saved = currentState();
+    apply (liveSetting);
+    const auto live = currentState();
+
+    for (const auto& hostile : hostileStates())
+    {
+        if (! (isVst3() ? hostile.forVst3 : hostile.forLv2))
+            continue;
+
+        SCOPED_TRACE (hostile.what);
+        load (hostile.make (saved, isVst3()));
+
+        if (hostile.loads)
+        {
+            expectSetting (savedSetting);
+            load (live);
+            expectSetting (liveSetting);
+        }
+        else
+        {
+            expectSetting (liveSetting);
+            EXPECT_TRUE (currentState() == live) << "the refused state changed the plug-in";
+        }
+    }
+
+    load (saved);
+    expectSetting (savedSetting);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RealHost, ::testing::Values ("VST3", "LV2"),
