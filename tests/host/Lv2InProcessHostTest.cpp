@@ -244,8 +244,30 @@ std::vector<float> noise (std::size_t length, unsigned seed)
     return samples;
 }
 
-// A distinct value for each parameter, none of them its default.
-float heldValue (int index) { return static_cast<float> (index + 1) / static_cast<float> (osk::numParameters + 2); }
+// A distinct value for each parameter, none of them its default, most of them between two steps
+// of a switch or selector.
+float sentValue (int index) { return static_cast<float> (index + 1) / static_cast<float> (osk::numParameters + 2); }
+
+// What the plug-in holds for a sent value: a switch or selector the value of the step it plays.
+float heldValue (int index)
+{
+    const auto value = sentValue (index);
+    const auto kind = osk::parameterTable[static_cast<std::size_t> (index)].kind;
+
+    if (kind == osk::ParameterKind::toggle)
+        return osk::isSwitchOn (value) ? 1.0f : 0.0f;
+
+    if (kind == osk::ParameterKind::selector)
+        return static_cast<float> (osk::selectorPosition (index, value)) / static_cast<float> (osk::selectorPositionCount (index) - 1);
+
+    return value;
+}
+
+bool isStepped (int index)
+{
+    const auto kind = osk::parameterTable[static_cast<std::size_t> (index)].kind;
+    return kind == osk::ParameterKind::toggle || kind == osk::ParameterKind::selector;
+}
 
 TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
 {
@@ -257,8 +279,8 @@ TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
     const auto defaults = plugin.run (left, right);
 
     for (int index = 0; index < osk::numParameters; ++index)
-        plugin.sendSet (index, heldValue (index));
-    plugin.run (left, right);
+        plugin.sendSet (index, sentValue (index));
+    const auto sentBack = plugin.run (left, right);
 
     plugin.sendGet();
     const auto held = plugin.run (left, right);
@@ -273,6 +295,14 @@ TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
         EXPECT_EQ (defaults.at (uri), osk::parameterDefault (index)) << uri;
         ASSERT_EQ (held.count (uri), 1u) << uri;
         EXPECT_EQ (held.at (uri), heldValue (index)) << uri;
+
+        // A value between two steps comes back as the step played; any other is not echoed.
+        const bool moved = isStepped (index) && heldValue (index) != sentValue (index);
+        ASSERT_EQ (sentBack.count (uri), moved ? 1u : 0u) << uri;
+        if (moved)
+        {
+            EXPECT_EQ (sentBack.at (uri), heldValue (index)) << uri;
+        }
     }
 
     ASSERT_EQ (one.size(), 1u);
