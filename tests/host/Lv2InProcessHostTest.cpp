@@ -2,6 +2,7 @@
 // control port's patch:Get answered with every parameter's value, and hosts without bounded block
 // lengths served by processing long runs in pieces.
 #include "core/Parameters.h"
+#include "support/ModuleAllocationCounter.h"
 
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
@@ -138,6 +139,10 @@ public:
 
     bool isLoaded() const { return handle != nullptr; }
 
+    // Counts the plug-in's allocations inside run() from now on.
+    void countAllocations (osk::test::ModuleAllocationCounter& counter) { allocationCounter = &counter; }
+    std::size_t allocationsInRun() const { return runAllocations; }
+
     void sendSet (int index, float value)
     {
         lv2_atom_forge_frame_time (&forge, 0);
@@ -179,7 +184,10 @@ public:
         descriptor()->connect_port (handle, audioIn2, right.data());
         descriptor()->connect_port (handle, audioOut1, outLeft.data());
         descriptor()->connect_port (handle, audioOut2, outRight.data());
-        descriptor()->run (handle, static_cast<uint32_t> (left.size()));
+        if (allocationCounter != nullptr)
+            runAllocations += allocationCounter->during ([&] { descriptor()->run (handle, static_cast<uint32_t> (left.size())); });
+        else
+            descriptor()->run (handle, static_cast<uint32_t> (left.size()));
         left = outLeft;
         right = outRight;
 
@@ -231,6 +239,8 @@ private:
     float latencyValue = 0.0f, freeWheelingValue = 0.0f, enabledValue = 1.0f;
     LV2_Atom_Forge forge {};
     LV2_Atom_Forge_Frame sequenceFrame {};
+    osk::test::ModuleAllocationCounter* allocationCounter = nullptr;
+    std::size_t runAllocations = 0;
 };
 
 std::vector<float> noise (std::size_t length, unsigned seed)
@@ -370,4 +380,33 @@ INSTANTIATE_TEST_SUITE_P (
                        UnboundedCase { "announcesNoLength", { false, 0, 0 }, 9000, 4096 },
                        UnboundedCase { "boundedButRunLonger", { true, 128, 0 }, 700, 128 }),
     [] (const ::testing::TestParamInfo<UnboundedCase>& caseInfo) { return std::string (caseInfo.param.name); });
+// The audio thread allocates nothing for what these hosts ask: values set between steps and sent
+// back, every value asked for, runs split into pieces.
+TEST (Lv2InProcessHost, RunAllocatesNothingAfterItsFirstBlock)
+{
+    Lv2Instance plugin ({ false, 256, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+    osk::test::ModuleAllocationCounter counter (OSK_LV2_BINARY);
+    ASSERT_TRUE (counter.isWatching()) << "the plug-in's binary is not loaded";
+
+    auto left = noise (256, 1), right = noise (256, 2);
+    plugin.run (left, right); // the first block may allocate
+    plugin.countAllocations (counter);
+
+    constexpr std::size_t lengths[] { 1, 256, 1000, 64 };
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int index = 0; index < osk::numParameters; ++index)
+            if ((index + block) % 3 == 0)
+                plugin.sendSet (index, sentValue ((index + block) % osk::numParameters));
+        plugin.sendGet (block % 2 == 0 ? -1 : block % osk::numParameters);
+
+        const auto length = lengths[static_cast<std::size_t> (block) % std::size (lengths)];
+        left = noise (length, static_cast<unsigned> (block));
+        right = noise (length, static_cast<unsigned> (block) + 100);
+        plugin.run (left, right);
+    }
+
+    EXPECT_EQ (plugin.allocationsInRun(), 0u);
+}
 } // namespace
