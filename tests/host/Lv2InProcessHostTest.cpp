@@ -139,6 +139,9 @@ public:
 
     bool isLoaded() const { return handle != nullptr; }
 
+    // The room the notify port offers each run, as hosts with small event buffers do.
+    void limitNotifyPort (std::size_t bytes) { notifyCapacity = bytes; }
+
     // Counts the plug-in's allocations inside run() from now on.
     void countAllocations (osk::test::ModuleAllocationCounter& counter) { allocationCounter = &counter; }
     std::size_t allocationsInRun() const { return runAllocations; }
@@ -176,7 +179,7 @@ public:
         lv2_atom_forge_pop (&forge, &sequenceFrame);
 
         auto* notify = reinterpret_cast<LV2_Atom_Sequence*> (notifyBuffer.data());
-        notify->atom.size = static_cast<uint32_t> (portCapacity - sizeof (LV2_Atom));
+        notify->atom.size = static_cast<uint32_t> (notifyCapacity - sizeof (LV2_Atom));
         notify->atom.type = urids.map (LV2_ATOM__Chunk);
 
         std::vector<float> outLeft (left.size()), outRight (right.size());
@@ -241,6 +244,7 @@ private:
     LV2_Atom_Forge_Frame sequenceFrame {};
     osk::test::ModuleAllocationCounter* allocationCounter = nullptr;
     std::size_t runAllocations = 0;
+    std::size_t notifyCapacity = portCapacity;
 };
 
 std::vector<float> noise (std::size_t length, unsigned seed)
@@ -318,6 +322,38 @@ TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
     ASSERT_EQ (one.size(), 1u);
     EXPECT_EQ (one.count (parameterUri (osk::meqLowFreqIndex)), 1u);
     EXPECT_EQ (one.begin()->second, heldValue (osk::meqLowFreqIndex));
+}
+
+TEST (Lv2InProcessHost, AnswersTheNotifyPortHasNoRoomForComeInTheNextBlocks)
+{
+    Lv2Instance plugin ({ true, 512, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+
+    std::vector<float> left (64), right (64);
+    for (int index = 0; index < osk::numParameters; ++index)
+        plugin.sendSet (index, sentValue (index));
+    plugin.run (left, right);
+
+    // Room for at most five answers a block: the sequence header and five patch:Set events of 72 bytes.
+    plugin.limitNotifyPort (sizeof (LV2_Atom_Sequence) + 5 * 72);
+    plugin.sendGet();
+
+    std::map<std::string, float> answers;
+    int blocks = 0;
+    for (; blocks < 10 && answers.size() < static_cast<std::size_t> (osk::numParameters); ++blocks)
+    {
+        const auto block = plugin.run (left, right);
+        EXPECT_LE (block.size(), 5u);
+        answers.insert (block.begin(), block.end());
+    }
+
+    EXPECT_GT (blocks, 1);
+    for (int index = 0; index < osk::numParameters; ++index)
+    {
+        const auto uri = parameterUri (index);
+        ASSERT_EQ (answers.count (uri), 1u) << uri;
+        EXPECT_EQ (answers.at (uri), heldValue (index)) << uri;
+    }
 }
 
 struct UnboundedCase
