@@ -61,5 +61,15 @@ TEST (Lv2Description, NamesTheMakerWithItsWebSiteAndFilesThePluginAsAnEqualiser)
     EXPECT_FALSE (text.contains ("<>"));
     EXPECT_TRUE (description ("manifest.ttl").contains ("a lv2:Plugin , lv2:EQPlugin ;"));
 }
+// Hosts refuse a plug-in whose required features they lack: bounded block lengths are optional, as
+// the wrapper processes longer runs in pieces.
+TEST (Lv2Description, RequiresOnlyUridMapAndOptions)
+{
+    const auto text = description ("dsp.ttl");
+    EXPECT_TRUE (text.contains ("\tlv2:optionalFeature\n\t\tlv2:hardRTCapable ,\n\t\tbufs:boundedBlockLength ;\n"));
+    EXPECT_TRUE (text.contains ("\tlv2:requiredFeature\n\t\turid:map ,\n\t\topts:options ;\n"));
+    EXPECT_EQ (text.indexOf ("bufs:boundedBlockLength"), text.lastIndexOf ("bufs:boundedBlockLength"));
+}
+
 } // namespace
 } // namespace osk

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -616,6 +617,111 @@ TEST_P (RealHost, AudioCallbackAllocatesNothingAfterItsFirstBlock)
         EXPECT_EQ (total, 0u) << "prepared for " << maximum << " samples, from block " << firstAllocatingBlock << " on";
         plugin->releaseResources();
     }
+}
+
+//==============================================================================
+// Switches and selectors as hosts show them: switches two-state toggles, selectors menus of their
+// labels, each step's text its label.
+namespace
+{
+struct DiscreteParameter
+{
+    int index;
+    bool isSwitch;
+    std::vector<const char*> labels;
+};
+
+const std::vector<DiscreteParameter>& discreteParameters()
+{
+    static const std::vector<DiscreteParameter> table {
+        { bypass, true, { "Off", "On" } },
+        { saturationOn, true, { "Off", "On" } },
+        { saturationAutoLevelOn, true, { "Off", "On" } },
+        { meqOn, true, { "Off", "On" } },
+        { meqLowFreq, false, { "200 Hz", "300 Hz", "500 Hz", "700 Hz", "1000 Hz" } },
+        { 7, false, { "0.2 kHz", "0.3 kHz", "0.5 kHz", "0.7 kHz", "1 kHz", "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz", "7 kHz" } },
+        { 9, false, { "1.5 kHz", "2 kHz", "3 kHz", "4 kHz", "5 kHz" } },
+        { eqpOn, true, { "Off", "On" } },
+        { 12, false, { "20 Hz", "30 Hz", "60 Hz", "100 Hz" } },
+        { 15, false, { "3 kHz", "4 kHz", "5 kHz", "8 kHz", "10 kHz", "12 kHz", "16 kHz" } },
+        { 18, false, { "5 kHz", "10 kHz", "20 kHz" } },
+        { phaseOn, true, { "Off", "On" } },
+    };
+    return table;
+}
+} // namespace
+
+TEST_P (RealHost, SwitchesAreTwoStepTogglesAndSelectorsListTheirLabels)
+{
+    for (const auto& expected : discreteParameters())
+    {
+        auto& hosted = parameter (expected.index);
+        const auto name = hosted.getName (100);
+        const auto count = static_cast<int> (expected.labels.size());
+
+        EXPECT_EQ (hosted.getNumSteps(), count) << name;
+        EXPECT_TRUE (hosted.isDiscrete()) << name;
+
+        // A VST3 host learns only the step count (one step: a switch) and asks the text of each
+        // value; JUCE's VST3 hosting reports no boolean flag and no list. An LV2 host reads the
+        // toggle and the labelled scale points from the description.
+        const auto valueStrings = hosted.getAllValueStrings();
+
+        if (isVst3())
+        {
+            EXPECT_FALSE (hosted.isBoolean()) << name;
+            EXPECT_TRUE (valueStrings.isEmpty()) << name;
+        }
+        else
+        {
+            EXPECT_EQ (hosted.isBoolean(), expected.isSwitch) << name;
+            ASSERT_EQ (valueStrings.size(), count) << name;
+        }
+
+        for (int step = 0; step < count; ++step)
+        {
+            const auto label = expected.labels[static_cast<std::size_t> (step)];
+            EXPECT_EQ (hosted.getText (static_cast<float> (step) / static_cast<float> (count - 1), 100), label) << name << " step " << step;
+
+            if (! isVst3())
+            {
+                EXPECT_EQ (valueStrings[step], label) << name << " step " << step;
+            }
+        }
+    }
+}
+
+TEST_P (RealHost, OffGridSelectorValuePlaysAndNamesTheStepAtOrAboveIt)
+{
+    // 0.3 lies between the steps at 0.25 (300 Hz) and 0.5 (500 Hz); the plug-in plays 500 Hz.
+    const auto input = noise (2, 4 * blockSize);
+    const auto processedAt = [&] (float value)
+    {
+        plugin = loadPlugin (GetParam());
+        prepare (2, 2);
+        set (meqLowPeak, 1.0f);
+        set (meqLowFreq, value);
+        auto buffer = input;
+        process (buffer);
+        return std::make_pair (buffer, parameter (meqLowFreq).getCurrentValueAsText());
+    };
+
+    const auto [offGrid, offGridText] = processedAt (0.3f);
+    const auto [onGrid, onGridText] = processedAt (0.5f);
+    const auto [lowerStep, lowerStepText] = processedAt (0.25f);
+
+    EXPECT_EQ (onGridText, "500 Hz");
+    EXPECT_EQ (lowerStepText, "300 Hz");
+    EXPECT_EQ (offGridText, "500 Hz");
+
+    int differences = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            ASSERT_EQ (offGrid.getSample (channel, i), onGrid.getSample (channel, i)) << channel << ", " << i;
+            differences += offGrid.getSample (channel, i) != lowerStep.getSample (channel, i) ? 1 : 0;
+        }
+    EXPECT_GT (differences, 0) << "the steps sound alike";
 }
 
 //==============================================================================

@@ -1,0 +1,448 @@
+// The built LV2 binary driven as a minimal LV2 host drives it, with the features chosen here: the
+// control port's patch:Get answered with every parameter's value, and hosts without bounded block
+// lengths served by processing long runs in pieces.
+#include "core/Parameters.h"
+#include "support/ModuleAllocationCounter.h"
+
+#include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
+#include <lv2/urid/urid.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* pluginUri = "urn:tarvik:osk-qx3";
+constexpr double sampleRate = 44100.0;
+
+// The ports as the bundle's dsp.ttl numbers them.
+enum Port : uint32_t { audioIn1 = 0, audioIn2, audioOut1, audioOut2, controlIn, notifyOut, latency, freeWheeling, enabled };
+
+class UridMap
+{
+public:
+    LV2_URID map (const std::string& uri)
+    {
+        const auto [it, added] = urids.emplace (uri, static_cast<LV2_URID> (urids.size() + 1));
+        return it->second;
+    }
+
+    LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle handle, const char* uri)
+                           { return static_cast<UridMap*> (handle)->map (uri); } };
+
+private:
+    std::map<std::string, LV2_URID> urids;
+};
+
+std::string parameterUri (int index) { return std::string (pluginUri) + ":" + osk::parameterIdentifier (index); }
+
+const LV2_Descriptor* descriptor()
+{
+    static const LV2_Descriptor* found = []() -> const LV2_Descriptor*
+    {
+        void* library = dlopen (OSK_LV2_BINARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+
+        LV2_Descriptor_Function function = nullptr;
+        auto* symbol = dlsym (library, "lv2_descriptor");
+        std::memcpy (&function, &symbol, sizeof (function));
+
+        for (uint32_t index = 0; function != nullptr; ++index)
+        {
+            const auto* candidate = function (index);
+            if (candidate == nullptr || std::strcmp (candidate->URI, pluginUri) == 0)
+                return candidate;
+        }
+        return nullptr;
+    }();
+    return found;
+}
+
+struct HostOptions
+{
+    bool boundedBlockLength;
+    int32_t maxBlockLength;     // 0: not announced
+    int32_t nominalBlockLength; // 0: not announced
+};
+
+// One instance with its own port buffers, run a block at a time.
+class Lv2Instance
+{
+public:
+    explicit Lv2Instance (const HostOptions& hostOptions)
+    {
+        const auto intType = urids.map (LV2_ATOM__Int);
+        int32Values = { hostOptions.maxBlockLength, hostOptions.nominalBlockLength, static_cast<int32_t> (portCapacity) };
+        const auto addOption = [&] (const char* key, const int32_t& value)
+        {
+            options.push_back ({ LV2_OPTIONS_INSTANCE, 0, urids.map (key), sizeof (int32_t), intType, &value });
+        };
+        if (hostOptions.maxBlockLength > 0)
+            addOption (LV2_BUF_SIZE__maxBlockLength, int32Values[0]);
+        if (hostOptions.nominalBlockLength > 0)
+            addOption (LV2_BUF_SIZE__nominalBlockLength, int32Values[1]);
+        addOption (LV2_BUF_SIZE__sequenceSize, int32Values[2]);
+        options.push_back ({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
+
+        mapFeature = { LV2_URID__map, &urids.feature };
+        optionsFeature = { LV2_OPTIONS__options, options.data() };
+        boundedFeature = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
+        features = { &mapFeature, &optionsFeature };
+        if (hostOptions.boundedBlockLength)
+            features.push_back (&boundedFeature);
+        features.push_back (nullptr);
+
+        lv2_atom_forge_init (&forge, &urids.feature);
+
+        if (descriptor() != nullptr)
+            handle = descriptor()->instantiate (descriptor(), sampleRate, OSK_LV2_BUNDLE, features.data());
+
+        if (handle != nullptr)
+        {
+            descriptor()->connect_port (handle, controlIn, controlBuffer.data());
+            descriptor()->connect_port (handle, notifyOut, notifyBuffer.data());
+            descriptor()->connect_port (handle, latency, &latencyValue);
+            descriptor()->connect_port (handle, freeWheeling, &freeWheelingValue);
+            descriptor()->connect_port (handle, enabled, &enabledValue);
+            descriptor()->activate (handle);
+        }
+        startMessages();
+    }
+
+    ~Lv2Instance()
+    {
+        if (handle != nullptr)
+        {
+            descriptor()->deactivate (handle);
+            descriptor()->cleanup (handle);
+        }
+    }
+
+    Lv2Instance (const Lv2Instance&) = delete;
+    Lv2Instance& operator= (const Lv2Instance&) = delete;
+
+    bool isLoaded() const { return handle != nullptr; }
+
+    // The room the notify port offers each run, as hosts with small event buffers do.
+    void limitNotifyPort (std::size_t bytes) { notifyCapacity = bytes; }
+
+    // Counts the plug-in's allocations inside run() from now on.
+    void countAllocations (osk::test::ModuleAllocationCounter& counter) { allocationCounter = &counter; }
+    std::size_t allocationsInRun() const { return runAllocations; }
+
+    void sendSet (int index, float value)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+        LV2_Atom_Forge_Frame frame;
+        lv2_atom_forge_object (&forge, &frame, 0, urids.map (LV2_PATCH__Set));
+        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, urids.map (parameterUri (index)));
+        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__value));
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &frame);
+    }
+
+    // Without an index, asks for every value.
+    void sendGet (int index = -1)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+        LV2_Atom_Forge_Frame frame;
+        lv2_atom_forge_object (&forge, &frame, 0, urids.map (LV2_PATCH__Get));
+        if (index >= 0)
+        {
+            lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__property));
+            lv2_atom_forge_urid (&forge, urids.map (parameterUri (index)));
+        }
+        lv2_atom_forge_pop (&forge, &frame);
+    }
+
+    // Runs one block over the given stereo input, in place, delivering the messages sent since the
+    // last run; returns the patch:Set messages on the notify port, property URI to value.
+    std::map<std::string, float> run (std::vector<float>& left, std::vector<float>& right)
+    {
+        lv2_atom_forge_pop (&forge, &sequenceFrame);
+
+        auto* notify = reinterpret_cast<LV2_Atom_Sequence*> (notifyBuffer.data());
+        notify->atom.size = static_cast<uint32_t> (notifyCapacity - sizeof (LV2_Atom));
+        notify->atom.type = urids.map (LV2_ATOM__Chunk);
+
+        std::vector<float> outLeft (left.size()), outRight (right.size());
+        descriptor()->connect_port (handle, audioIn1, left.data());
+        descriptor()->connect_port (handle, audioIn2, right.data());
+        descriptor()->connect_port (handle, audioOut1, outLeft.data());
+        descriptor()->connect_port (handle, audioOut2, outRight.data());
+        if (allocationCounter != nullptr)
+            runAllocations += allocationCounter->during ([&] { descriptor()->run (handle, static_cast<uint32_t> (left.size())); });
+        else
+            descriptor()->run (handle, static_cast<uint32_t> (left.size()));
+        left = outLeft;
+        right = outRight;
+
+        std::map<std::string, float> values;
+        const auto setType = urids.map (LV2_PATCH__Set), floatType = urids.map (LV2_ATOM__Float);
+        LV2_ATOM_SEQUENCE_FOREACH (notify, event)
+        {
+            const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+            if (event->body.type != urids.map (LV2_ATOM__Object) || object->body.otype != setType)
+                continue;
+
+            const LV2_Atom* property = nullptr;
+            const LV2_Atom* value = nullptr;
+            lv2_atom_object_get (object, urids.map (LV2_PATCH__property), &property, urids.map (LV2_PATCH__value), &value, 0);
+            if (property != nullptr && value != nullptr && value->type == floatType)
+                values[uriOf (reinterpret_cast<const LV2_Atom_URID*> (property)->body)] = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+        }
+
+        startMessages();
+        return values;
+    }
+
+private:
+    void startMessages()
+    {
+        lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (controlBuffer.data()), portCapacity);
+        lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0);
+    }
+
+    std::string uriOf (LV2_URID urid)
+    {
+        for (int index = 0; index < osk::numParameters; ++index)
+            if (urids.map (parameterUri (index)) == urid)
+                return parameterUri (index);
+        return "unknown";
+    }
+
+    static constexpr std::size_t portCapacity = 16384;
+
+    UridMap urids;
+    std::vector<int32_t> int32Values;
+    std::vector<LV2_Options_Option> options;
+    LV2_Feature mapFeature {}, optionsFeature {}, boundedFeature {};
+    std::vector<const LV2_Feature*> features;
+    LV2_Handle handle = nullptr;
+    // 64-bit elements: atoms are 8-byte aligned.
+    std::vector<uint64_t> controlBuffer = std::vector<uint64_t> (portCapacity / 8);
+    std::vector<uint64_t> notifyBuffer = std::vector<uint64_t> (portCapacity / 8);
+    float latencyValue = 0.0f, freeWheelingValue = 0.0f, enabledValue = 1.0f;
+    LV2_Atom_Forge forge {};
+    LV2_Atom_Forge_Frame sequenceFrame {};
+    osk::test::ModuleAllocationCounter* allocationCounter = nullptr;
+    std::size_t runAllocations = 0;
+    std::size_t notifyCapacity = portCapacity;
+};
+
+std::vector<float> noise (std::size_t length, unsigned seed)
+{
+    std::vector<float> samples (length);
+    for (auto& sample : samples)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        sample = static_cast<float> (seed >> 8) / static_cast<float> (1u << 24) * 2.0f - 1.0f;
+    }
+    return samples;
+}
+
+// A distinct value for each parameter, none of them its default, most of them between two steps
+// of a switch or selector.
+float sentValue (int index) { return static_cast<float> (index + 1) / static_cast<float> (osk::numParameters + 2); }
+
+// What the plug-in holds for a sent value: a switch or selector the value of the step it plays.
+float heldValue (int index)
+{
+    const auto value = sentValue (index);
+    const auto kind = osk::parameterTable[static_cast<std::size_t> (index)].kind;
+
+    if (kind == osk::ParameterKind::toggle)
+        return osk::isSwitchOn (value) ? 1.0f : 0.0f;
+
+    if (kind == osk::ParameterKind::selector)
+        return static_cast<float> (osk::selectorPosition (index, value)) / static_cast<float> (osk::selectorPositionCount (index) - 1);
+
+    return value;
+}
+
+bool isStepped (int index)
+{
+    const auto kind = osk::parameterTable[static_cast<std::size_t> (index)].kind;
+    return kind == osk::ParameterKind::toggle || kind == osk::ParameterKind::selector;
+}
+
+TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
+{
+    Lv2Instance plugin ({ true, 512, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+
+    std::vector<float> left (256), right (256);
+    plugin.sendGet();
+    const auto defaults = plugin.run (left, right);
+
+    for (int index = 0; index < osk::numParameters; ++index)
+        plugin.sendSet (index, sentValue (index));
+    const auto sentBack = plugin.run (left, right);
+
+    plugin.sendGet();
+    const auto held = plugin.run (left, right);
+
+    plugin.sendGet (osk::meqLowFreqIndex);
+    const auto one = plugin.run (left, right);
+
+    for (int index = 0; index < osk::numParameters; ++index)
+    {
+        const auto uri = parameterUri (index);
+        ASSERT_EQ (defaults.count (uri), 1u) << uri;
+        EXPECT_EQ (defaults.at (uri), osk::parameterDefault (index)) << uri;
+        ASSERT_EQ (held.count (uri), 1u) << uri;
+        EXPECT_EQ (held.at (uri), heldValue (index)) << uri;
+
+        // A value between two steps comes back as the step played; any other is not echoed.
+        const bool moved = isStepped (index) && heldValue (index) != sentValue (index);
+        ASSERT_EQ (sentBack.count (uri), moved ? 1u : 0u) << uri;
+        if (moved)
+        {
+            EXPECT_EQ (sentBack.at (uri), heldValue (index)) << uri;
+        }
+    }
+
+    ASSERT_EQ (one.size(), 1u);
+    EXPECT_EQ (one.count (parameterUri (osk::meqLowFreqIndex)), 1u);
+    EXPECT_EQ (one.begin()->second, heldValue (osk::meqLowFreqIndex));
+}
+
+TEST (Lv2InProcessHost, AnswersTheNotifyPortHasNoRoomForComeInTheNextBlocks)
+{
+    Lv2Instance plugin ({ true, 512, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+
+    std::vector<float> left (64), right (64);
+    for (int index = 0; index < osk::numParameters; ++index)
+        plugin.sendSet (index, sentValue (index));
+    plugin.run (left, right);
+
+    // Room for at most five answers a block: the sequence header and five patch:Set events of 72 bytes.
+    plugin.limitNotifyPort (sizeof (LV2_Atom_Sequence) + 5 * 72);
+    plugin.sendGet();
+
+    std::map<std::string, float> answers;
+    int blocks = 0;
+    for (; blocks < 10 && answers.size() < static_cast<std::size_t> (osk::numParameters); ++blocks)
+    {
+        const auto block = plugin.run (left, right);
+        EXPECT_LE (block.size(), 5u);
+        answers.insert (block.begin(), block.end());
+    }
+
+    EXPECT_GT (blocks, 1);
+    for (int index = 0; index < osk::numParameters; ++index)
+    {
+        const auto uri = parameterUri (index);
+        ASSERT_EQ (answers.count (uri), 1u) << uri;
+        EXPECT_EQ (answers.at (uri), heldValue (index)) << uri;
+    }
+}
+
+struct UnboundedCase
+{
+    const char* name;
+    HostOptions options;
+    std::size_t runLength;
+    std::size_t pieceLength; // the length the plug-in is expected to prepare for
+};
+
+void PrintTo (const UnboundedCase& unboundedCase, std::ostream* stream) { *stream << unboundedCase.name; }
+
+class Lv2UnboundedBlocks : public ::testing::TestWithParam<UnboundedCase> {};
+
+TEST_P (Lv2UnboundedBlocks, LongRunEqualsTheSameSamplesRunInPieces)
+{
+    const auto& param = GetParam();
+    Lv2Instance whole (param.options), pieces (param.options);
+    ASSERT_TRUE (whole.isLoaded());
+    ASSERT_TRUE (pieces.isLoaded());
+
+    // Settings that colour the sound, so the pieces' joins would show.
+    for (auto* instance : { &whole, &pieces })
+    {
+        instance->sendSet (osk::meqLowPeakIndex, 0.8f);
+        instance->sendSet (osk::eqpHighBoostIndex, 0.7f);
+        instance->sendSet (osk::saturationOnIndex, 1.0f);
+        instance->sendSet (osk::inputVolIndex, 0.7f);
+    }
+
+    auto left = noise (param.runLength, 3), right = noise (param.runLength, 5);
+    const auto inputLeft = left, inputRight = right;
+    whole.run (left, right);
+
+    std::vector<float> expectedLeft, expectedRight;
+    for (std::size_t start = 0; start < param.runLength; start += param.pieceLength)
+    {
+        const auto end = std::min (param.runLength, start + param.pieceLength);
+        std::vector<float> pieceLeft (inputLeft.begin() + static_cast<long> (start), inputLeft.begin() + static_cast<long> (end));
+        std::vector<float> pieceRight (inputRight.begin() + static_cast<long> (start), inputRight.begin() + static_cast<long> (end));
+        pieces.run (pieceLeft, pieceRight);
+        expectedLeft.insert (expectedLeft.end(), pieceLeft.begin(), pieceLeft.end());
+        expectedRight.insert (expectedRight.end(), pieceRight.begin(), pieceRight.end());
+    }
+
+    double energy = 0.0;
+    for (std::size_t i = 0; i < param.runLength; ++i)
+    {
+        ASSERT_EQ (left[i], expectedLeft[i]) << i;
+        ASSERT_EQ (right[i], expectedRight[i]) << i;
+        energy += static_cast<double> (left[i]) * static_cast<double> (left[i]);
+    }
+    EXPECT_GT (energy, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Hosts, Lv2UnboundedBlocks,
+    ::testing::Values (UnboundedCase { "announcesItsMaximum", { false, 256, 0 }, 1000, 256 },
+                       UnboundedCase { "announcesItsNominalLength", { false, 0, 300 }, 1000, 300 },
+                       UnboundedCase { "announcesNoLength", { false, 0, 0 }, 9000, 4096 },
+                       UnboundedCase { "boundedButRunLonger", { true, 128, 0 }, 700, 128 }),
+    [] (const ::testing::TestParamInfo<UnboundedCase>& caseInfo) { return std::string (caseInfo.param.name); });
+// The audio thread allocates nothing for what these hosts ask: values set between steps and sent
+// back, every value asked for, runs split into pieces.
+TEST (Lv2InProcessHost, RunAllocatesNothingAfterItsFirstBlock)
+{
+    Lv2Instance plugin ({ false, 256, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+    osk::test::ModuleAllocationCounter counter (OSK_LV2_BINARY);
+    ASSERT_TRUE (counter.isWatching()) << "the plug-in's binary is not loaded";
+
+    auto left = noise (256, 1), right = noise (256, 2);
+    plugin.run (left, right); // the first block may allocate
+    plugin.countAllocations (counter);
+
+    constexpr std::size_t lengths[] { 1, 256, 1000, 64 };
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int index = 0; index < osk::numParameters; ++index)
+            if ((index + block) % 3 == 0)
+                plugin.sendSet (index, sentValue ((index + block) % osk::numParameters));
+        plugin.sendGet (block % 2 == 0 ? -1 : block % osk::numParameters);
+
+        const auto length = lengths[static_cast<std::size_t> (block) % std::size (lengths)];
+        left = noise (length, static_cast<unsigned> (block));
+        right = noise (length, static_cast<unsigned> (block) + 100);
+        plugin.run (left, right);
+    }
+
+    EXPECT_EQ (plugin.allocationsInRun(), 0u);
+}
+} // namespace
