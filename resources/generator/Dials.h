@@ -40,6 +40,6 @@ inline juce::Point<float> toJuce (Point p) { return { static_cast<float> (p.x), 
 
 inline juce::Point<float> polarPoint (juce::Point<float> centre, float radius, double angle)
 {
-    return toJuce (polar ({ centre.x, centre.y }, radius, angle));
+    return toJuce (polar ({ static_cast<double> (centre.x), static_cast<double> (centre.y) }, static_cast<double> (radius), angle));
 }
 } // namespace osk::artwork::dials

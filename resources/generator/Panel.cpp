@@ -167,7 +167,7 @@ void paintKnobScale (juce::Graphics& g, const panel::Control& knob)
     const float radius = dials::knobRadius (knob);
     for (const auto& mark : scaleMarks (knob.parameter))
     {
-        const double angle = knobAngle (mark.value);
+        const double angle = knobAngle (static_cast<double> (mark.value));
         const float outer = radius + (mark.numbered ? 6.0f : 5.0f);
         g.setColour (colours::engraving.withAlpha (mark.numbered ? 0.95f : 0.7f));
         g.drawLine (juce::Line<float> (dials::polarPoint (centre, radius + 2.5f, angle), dials::polarPoint (centre, outer, angle)),

@@ -162,7 +162,7 @@ void dropShadow (juce::Graphics& g, juce::Point<float> centre, float radius, flo
 {
     juce::ColourGradient shade (juce::Colours::black.withAlpha (opacity), centre.x, centre.y,
                                 juce::Colours::transparentBlack, centre.x + radius + spread, centre.y, true);
-    shade.addColour (radius / (radius + spread), juce::Colours::black.withAlpha (opacity * 0.8f));
+    shade.addColour (static_cast<double> (radius / (radius + spread)), juce::Colours::black.withAlpha (opacity * 0.8f));
     g.setGradientFill (shade);
     g.fillEllipse (juce::Rectangle<float> ((radius + spread) * 2.0f, (radius + spread) * 2.0f).withCentre (centre));
 }

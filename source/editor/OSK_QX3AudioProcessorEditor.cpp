@@ -171,7 +171,7 @@ void OSK_QX3AudioProcessorEditor::setUpKnob (TarvikKnob& knob, const panel::Cont
     knob.setImage (image.oneX, image.twoX);
     knob.setBounds (boundsOf (control.bounds));
     knob.setParameter (control.parameter);
-    knob.setValue (displayedValue (control.parameter), juce::dontSendNotification);
+    knob.setValue (static_cast<double> (displayedValue (control.parameter)), juce::dontSendNotification);
     knob.setDoubleClickReturnValue (true, static_cast<double> (control.doubleClickValue));
     knob.addListener (this);
 }
@@ -191,7 +191,7 @@ void OSK_QX3AudioProcessorEditor::setUpSelector (TarvikOskKnob& selector, const 
     }
 
     selector.setParameter (control.parameter);
-    selector.setValue (displayedValue (control.parameter), juce::dontSendNotification);
+    selector.setValue (static_cast<double> (displayedValue (control.parameter)), juce::dontSendNotification);
     selector.setDoubleClickReturnValue (true, static_cast<double> (control.doubleClickValue));
     selector.addListener (this);
 }
@@ -300,7 +300,7 @@ void OSK_QX3AudioProcessorEditor::updateControlsFromProcessor()
         bound.button->setToggleState (isSwitchOn (processor.getParameter (bound.parameter)), juce::dontSendNotification);
 
     for (const auto& bound : knobs)
-        bound.knob->setValue (displayedValue (bound.parameter), juce::dontSendNotification);
+        bound.knob->setValue (static_cast<double> (displayedValue (bound.parameter)), juce::dontSendNotification);
 }
 
 void OSK_QX3AudioProcessorEditor::refreshPresetLabel()
