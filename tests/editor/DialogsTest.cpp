@@ -11,6 +11,15 @@ namespace
 {
 using DialogsTest = EditorSandbox;
 
+// Types a name as a user does and presses OK once the dialog's timer has offered it.
+void submitName (TarvikNewFolderComponent& dialog, const juce::String& name)
+{
+    dialog.getTextEditor().setText (name, false);
+    dialog.timerCallback();
+    dialog.getOkButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
 bool isUsable (const juce::Button& button)
 {
     return button.isEnabled() && button.getAlpha() == 1.0f;
@@ -49,20 +58,14 @@ TEST_F (DialogsTest, NewFolderDialogOffersOkOnlyForATypedNameAndAnswersWhatCanno
 
     // A name made only of characters a file name may not hold does nothing at all.
     const auto before = presets.findChildFiles (juce::File::findFilesAndDirectories, true).size();
-    dialog.getTextEditor().setText ("/\\:*?<>|", false);
-    dialog.timerCallback();
-    dialog.getOkButton().triggerClick();
-    runMessages();
+    submitName (dialog, "/\\:*?<>|");
     EXPECT_EQ (presets.findChildFiles (juce::File::findFilesAndDirectories, true).size(), before);
     EXPECT_TRUE (dialog.isVisible());
     EXPECT_FALSE (dialog.getAlert().isVisible());
     EXPECT_EQ (modal(), &dialog);
 
     // An existing name: the warning above the dialog, which stays open behind it.
-    dialog.getTextEditor().setText ("Vintage", false);
-    dialog.timerCallback();
-    dialog.getOkButton().triggerClick();
-    runMessages();
+    submitName (dialog, "Vintage");
     ASSERT_TRUE (dialog.getAlert().isVisible());
     EXPECT_EQ (dialog.getAlert().getMessage(), "The folder name already exist! Try different name.");
     EXPECT_EQ (dialog.getAlert().getIconKind(), TarvikAlertComponent::warningIcon);
@@ -79,10 +82,7 @@ TEST_F (DialogsTest, NewFolderDialogOffersOkOnlyForATypedNameAndAnswersWhatCanno
 
         if (lock.isLocked())
         {
-            dialog.getTextEditor().setText ("Fresh", false);
-            dialog.timerCallback();
-            dialog.getOkButton().triggerClick();
-            runMessages();
+            submitName (dialog, "Fresh");
             ASSERT_TRUE (dialog.getAlert().isVisible());
             EXPECT_EQ (dialog.getAlert().getMessage(), "Couldn't create the folder! Try different name.");
             EXPECT_FALSE (presets.getChildFile ("Fresh").exists());
@@ -91,10 +91,7 @@ TEST_F (DialogsTest, NewFolderDialogOffersOkOnlyForATypedNameAndAnswersWhatCanno
     }
 
     // A legal name: made, and the browser takes its modal state back.
-    dialog.getTextEditor().setText ("Modern: mixes", false);
-    dialog.timerCallback();
-    dialog.getOkButton().triggerClick();
-    runMessages();
+    submitName (dialog, "Modern: mixes");
     EXPECT_TRUE (presets.getChildFile ("Modern mixes").isDirectory()) << "the colon is dropped";
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (modal(), &browser());
