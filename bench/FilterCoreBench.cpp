@@ -162,21 +162,21 @@ void oversamplingTick (benchmark::State& state)
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter4x);
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter2x);
 
-// 4x interpolation and decimation of one stereo frame, as the chain runs them: the direct form
-// (arg 0) against the modes (arg 1).
+// 4x interpolation and decimation of one stereo frame, one frame per call: the direct form
+// (arg 0) against the modes in AVX2 (arg 1) and AVX-512 (arg 2).
 void oversamplingFrame (benchmark::State& state)
 {
     const auto left = testSignal();
     const auto right = testSignal();
     osk::OversamplingInterpolator<15, 4> up;
     osk::OversamplingDecimator<15, 4> down;
-    const auto realisation = state.range (0) == 0 ? osk::Realisation::directForm : osk::Realisation::modes;
+    const auto realisation = static_cast<osk::Realisation> (state.range (0));
     up.select (realisation);
     down.select (realisation);
 
-    if (realisation == osk::Realisation::modes && ! up.runsModes())
+    if (! osk::canRun (realisation))
     {
-        state.SkipWithError ("this processor has no AVX-512");
+        state.SkipWithError ("this processor cannot run these kernels");
         return;
     }
 
@@ -194,11 +194,11 @@ void oversamplingFrame (benchmark::State& state)
         benchmark::DoNotOptimize (sum);
     }
 
-    state.SetLabel (realisation == osk::Realisation::modes ? "modes" : "direct form");
+    state.SetLabel (realisation == osk::Realisation::perSample ? "direct form" : "modes");
     reportPerSample (state);
 }
 
-BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1);
+BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1)->Arg (2);
 
 void emphasisTick (benchmark::State& state)
 {

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 namespace osk
 {
@@ -100,6 +99,67 @@ public:
         return filter (input);
     }
 
+    // True while a glide moves the coefficients.
+    bool isGliding() const noexcept { return rampCounter < rampLength; }
+
+    // The filter with its history held in locals over a run of samples, while no glide moves the
+    // coefficients: the same arithmetic as `process`, without a load and store of the history per
+    // sample. A double runs channel 0, whose history alone it writes back; Lanes both channels.
+    template <typename Value>
+    class Run
+    {
+    public:
+        explicit Run (AnalogPrototypeCore& filterCore) noexcept : core (filterCore)
+        {
+            for (std::size_t k = 0; k < order; ++k)
+            {
+                x[k] = loadAs<Value> (core.history[k]);
+                y[k] = loadAs<Value> (core.history[order + k]);
+            }
+        }
+
+        // Direct form I, summed from the oldest input to the newest, then from the oldest output to the newest.
+        Value operator() (Value input) noexcept
+        {
+            const auto& c = core.currentCoefficients;
+            Value sum = b (c, Order) * x[order - 1];
+
+            for (int k = Order - 1; k >= 1; --k)
+                sum = sum + b (c, k) * x[static_cast<std::size_t> (k - 1)];
+
+            sum = sum + b (c, 0) * input;
+
+            for (int k = Order; k >= 1; --k)
+                sum = sum - a (c, k) * y[static_cast<std::size_t> (k - 1)];
+
+            const Value output = withoutDenormals (sum);
+
+            for (std::size_t k = order - 1; k > 0; --k)
+            {
+                x[k] = x[k - 1];
+                y[k] = y[k - 1];
+            }
+
+            x[0] = input;
+            y[0] = output;
+            return output;
+        }
+
+        void storeBack() noexcept
+        {
+            for (std::size_t k = 0; k < order; ++k)
+            {
+                store (core.history[k], x[k]);
+                store (core.history[order + k], y[k]);
+            }
+        }
+
+    private:
+        static constexpr std::size_t order = static_cast<std::size_t> (Order);
+        AnalogPrototypeCore& core;
+        Value x[order], y[order]; // x[n-1]..x[n-N], y[n-1]..y[n-N]
+    };
+
     // The history of one channel, in the order of History (for inspection).
     std::array<double, static_cast<std::size_t> (2 * Order)> channelHistory (int channel) const noexcept
     {
@@ -152,49 +212,13 @@ private:
         return rampCounter == rampLength;
     }
 
-    // Direct form I, summed from the oldest input to the newest, then from the oldest output to the newest.
     template <typename Value>
     Value filter (Value input) noexcept
     {
-        const auto& c = currentCoefficients;
-        const auto x = [this] (int k) { return loadAs<Value> (history[static_cast<std::size_t> (k - 1)]); };
-        const auto y = [this] (int k) { return loadAs<Value> (history[static_cast<std::size_t> (Order + k - 1)]); };
-
-        Value sum = b (c, Order) * x (Order);
-
-        for (int k = Order - 1; k >= 1; --k)
-            sum = sum + b (c, k) * x (k);
-
-        sum = sum + b (c, 0) * input;
-
-        for (int k = Order; k >= 1; --k)
-            sum = sum - a (c, k) * y (k);
-
-        const Value output = withoutDenormals (sum);
-        shiftIn (input, output);
+        Run<Value> run (*this);
+        const Value output = run (input);
+        run.storeBack();
         return output;
-    }
-
-    // Mono moves channel 0 alone: channel 1's history stays as it was.
-    template <typename Value>
-    void shiftIn (Value input, Value output) noexcept
-    {
-        for (std::size_t k = Order - 1; k > 0; --k)
-        {
-            if constexpr (std::is_same_v<Value, double>)
-            {
-                history[k].left = history[k - 1].left;
-                history[Order + k].left = history[Order + k - 1].left;
-            }
-            else
-            {
-                history[k] = history[k - 1];
-                history[Order + k] = history[Order + k - 1];
-            }
-        }
-
-        store (history[0], input);
-        store (history[Order], output);
     }
 };
 } // namespace osk

@@ -49,12 +49,94 @@ public:
         return output;
     }
 
+    // A run of frames in place: each frame's input (already doubled) becomes the output of its call,
+    // and `second` receives the output of the zero call that follows it. The zero calls' slots only
+    // ever hold zeros, so only the other slots run, held in registers: the same result to the bit as
+    // process (x) and process (0) in turn. State left by single calls takes that path instead.
+    template <typename Value>
+    void processFrames (Value* frames, Value* second, int numFrames) noexcept
+    {
+        if (! zeroCallsAreSilent())
+        {
+            for (int n = 0; n < numFrames; ++n)
+            {
+                frames[n] = process (frames[n]);
+                second[n] = process (Value {});
+            }
+
+            return;
+        }
+
+        // Each stage's previous input is the previous stage's previous output.
+        Value a[stagesPerBranch + 1], b[stagesPerBranch + 1];
+        loadSlotZero (branchA, a);
+        loadSlotZero (branchB, b);
+
+        for (int n = 0; n < numFrames; ++n)
+        {
+            const Value input = frames[n];
+            const Value outA = runSlotZero (a, branchACoefficients, input);
+            const Value outB = runSlotZero (b, branchBCoefficients, input);
+            frames[n] = 0.5 * (outA + Value {}); // plus the zero call's branch B output
+            second[n] = 0.5 * (Value {} + outB); // the zero call's branch A output plus branch B
+        }
+
+        storeSlotZero (branchA, a);
+        storeSlotZero (branchB, b);
+    }
+
     std::array<AllpassStage, stagesPerBranch> branchA {};
     std::array<AllpassStage, stagesPerBranch> branchB {};
     ChannelPair previousB {};
     std::size_t parity = 0;
 
 private:
+    bool zeroCallsAreSilent() const noexcept
+    {
+        const ChannelPair zero {};
+
+        for (const auto* branch : { &branchA, &branchB })
+            for (const auto& stage : *branch)
+                if (! (stage.inputs[1] == zero && stage.outputs[1] == zero))
+                    return false;
+
+        return parity == 0 && previousB == zero;
+    }
+
+    // x[n-2] of the first stage, then y[n-2] of every stage, of the slot that takes the inputs.
+    template <typename Value>
+    static void loadSlotZero (const std::array<AllpassStage, stagesPerBranch>& branch, Value (&state)[stagesPerBranch + 1]) noexcept
+    {
+        state[0] = loadAs<Value> (branch[0].inputs[0]);
+
+        for (std::size_t stage = 0; stage < stagesPerBranch; ++stage)
+            state[stage + 1] = loadAs<Value> (branch[stage].outputs[0]);
+    }
+
+    template <typename Value>
+    static void storeSlotZero (std::array<AllpassStage, stagesPerBranch>& branch, const Value (&state)[stagesPerBranch + 1]) noexcept
+    {
+        for (std::size_t stage = 0; stage < stagesPerBranch; ++stage)
+        {
+            store (branch[stage].inputs[0], state[stage]);
+            store (branch[stage].outputs[0], state[stage + 1]);
+        }
+    }
+
+    template <typename Value>
+    static Value runSlotZero (Value (&state)[stagesPerBranch + 1], const std::array<double, stagesPerBranch>& coefficients, Value input) noexcept
+    {
+        for (std::size_t stage = 0; stage < stagesPerBranch; ++stage)
+        {
+            const Value output = coefficients[stage] * (input - state[stage + 1]) + state[stage];
+            state[stage] = input;
+            input = output;
+        }
+
+        state[stagesPerBranch] = input;
+        return input;
+    }
+
     template <typename Value>
     static Value runBranch (std::array<AllpassStage, stagesPerBranch>& branch,
                             const std::array<double, stagesPerBranch>& coefficients, Value input, std::size_t parity) noexcept

@@ -6,13 +6,16 @@
 // a conjugate pole pair being one complex mode whose real part counts twice. A mode's state moves
 // over a whole frame of sub-samples in one step, so the interpolator spends nothing on its zero
 // inputs, the decimator works out only the output it keeps, and no sub-sample waits on the one
-// before it. The eight modes of both channels fill two AVX-512 vectors; a processor without
-// AVX-512 runs the tables' direct form instead, which is faster there. The modes are also far less
-// sensitive to rounding than an order-15 direct form.
+// before it. The eight modes of both channels fill two AVX-512 vectors or four AVX2 vectors
+// (VectorKernels.h); the per-sample realisation runs the tables' direct form. The modes are also
+// far less sensitive to rounding than an order-15 direct form.
 #pragma once
 
+#include "ModeTables.h"
 #include "OversamplingFilter.h"
+#include "Realisation.h"
 #include "StereoLanes.h"
+#include "VectorKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -40,47 +43,6 @@ const FilterModes<14>& modes2x();
 
 namespace modes
 {
-constexpr std::size_t width = 8; // modes per channel; unused ones stay at zero
-constexpr std::size_t maxFactor = 4;
-
-// One value per mode and channel: mode m of channel 0 at 2m, of channel 1 at 2m + 1. Coefficient
-// rows hold the same value for both channels.
-struct alignas (64) Row
-{
-    std::array<double, 2 * width> value {};
-};
-
-struct Complex
-{
-    Row re, im;
-};
-
-using State = Complex;
-
-struct InterpolatorTables
-{
-    Complex pole;                          // p
-    Complex lastStep;                      // p^(factor-1): from the frame's input to the next frame
-    std::array<Complex, maxFactor> weight; // output k reads weight x p^(k-1) (k >= 1), or weight (k = 0)
-    double direct = 0.0;
-    std::size_t factor = 1;
-};
-
-struct DecimatorTables
-{
-    Complex weight;
-    std::array<Complex, maxFactor + 1> power; // p^0 .. p^factor
-    double direct = 0.0;
-    std::size_t factor = 1;
-};
-
-// True where the processor (and the build) can run the mode kernels.
-bool available() noexcept;
-
-// Both channels of a frame: input and outputs as left/right pairs, sub-sample after sub-sample.
-void interpolate (const InterpolatorTables& tables, State& state, const double* input, double* subSamples) noexcept;
-void decimate (const DecimatorTables& tables, State& state, const double* subSamples, double* output) noexcept;
-
 template <int Order>
 InterpolatorTables interpolatorTables (const FilterModes<Order>& modes, std::size_t factor) noexcept;
 
@@ -96,13 +58,6 @@ inline const FilterModes<15>& fixedModes<15>() { return modes4x(); }
 template <>
 inline const FilterModes<14>& fixedModes<14>() { return modes2x(); }
 } // namespace modes
-
-// How a chain filter runs: the modes (where the processor has AVX-512, the default) or the direct form.
-enum class Realisation
-{
-    directForm,
-    modes
-};
 
 // The fixed filter of each order: 15 is the 4x filter, 14 the 2x filter; no other order exists.
 template <int Order>
@@ -125,13 +80,13 @@ template <int Order>
 class OversamplingStage
 {
 public:
-    // Modes asked for on a processor without AVX-512 give the direct form.
-    void select (Realisation realisation) noexcept
-    {
-        usesModes = realisation == Realisation::modes && modes::available();
-    }
+    // The per-sample realisation, or one this processor cannot run, gives the direct form.
+    void select (Realisation realisation) noexcept { kernels = vector::kernelsFor (realisation); }
 
-    bool runsModes() const noexcept { return usesModes; }
+    bool runsModes() const noexcept { return kernels != nullptr; }
+
+    // The modes' state, which the saturation stage's kernels also run.
+    modes::State& modeState() noexcept { return state; }
 
     void clearState() noexcept
     {
@@ -140,14 +95,14 @@ public:
     }
 
 protected:
-    OversamplingStage() noexcept { select (Realisation::modes); }
+    OversamplingStage() noexcept { select (fastestRealisation()); }
 
     // Mono runs channel 0 of the stereo kernel with a silent channel 1, so both agree to the bit.
     static Lanes monoFrame (double sample) noexcept { return Lanes::of (sample, 0.0); }
 
     modes::State state {};
     typename FixedOversamplingFilter<Order>::Type directForm;
-    bool usesModes = false;
+    const vector::Kernels* kernels = nullptr;
 };
 
 // Interpolation by Factor: one input per frame at phase 0, Factor - 1 zeros, every output kept.
@@ -159,15 +114,15 @@ public:
 
     void run (Lanes input, std::array<Lanes, Factor>& subSamples) noexcept
     {
-        if (! this->usesModes)
+        if (! this->runsModes())
             return this->directForm.runStuffed (input, subSamples);
 
-        modes::interpolate (tables, this->state, reinterpret_cast<const double*> (&input), reinterpret_cast<double*> (subSamples.data()));
+        this->kernels->interpolate (tables, this->state, reinterpret_cast<const double*> (&input), reinterpret_cast<double*> (subSamples.data()));
     }
 
     void run (double input, std::array<double, Factor>& subSamples) noexcept
     {
-        if (! this->usesModes)
+        if (! this->runsModes())
             return this->directForm.runStuffed (input, subSamples);
 
         std::array<Lanes, Factor> frames;
@@ -176,6 +131,8 @@ public:
         for (std::size_t k = 0; k < Factor; ++k)
             subSamples[k] = frames[k].left();
     }
+
+    const modes::InterpolatorTables& modeTables() const noexcept { return tables; }
 
 private:
     modes::InterpolatorTables tables;
@@ -190,20 +147,20 @@ public:
 
     Lanes run (std::array<Lanes, Factor>& subSamples) noexcept
     {
-        if (! this->usesModes)
+        if (! this->runsModes())
         {
             this->directForm.run (subSamples);
             return subSamples[0];
         }
 
         Lanes output;
-        modes::decimate (tables, this->state, reinterpret_cast<const double*> (subSamples.data()), reinterpret_cast<double*> (&output));
+        this->kernels->decimate (tables, this->state, reinterpret_cast<const double*> (subSamples.data()), reinterpret_cast<double*> (&output));
         return output;
     }
 
     double run (std::array<double, Factor>& subSamples) noexcept
     {
-        if (! this->usesModes)
+        if (! this->runsModes())
         {
             this->directForm.run (subSamples);
             return subSamples[0];
@@ -216,6 +173,8 @@ public:
 
         return run (frames).left();
     }
+
+    const modes::DecimatorTables& modeTables() const noexcept { return tables; }
 
 private:
     modes::DecimatorTables tables;

@@ -77,6 +77,20 @@ TarvikPtc::TarvikPtc()
 
     for (auto* fade : { &midrangeFade, &programFade, &saturationFade })
         fade->rewind();
+
+    selectRealisation (fastestRealisation());
+}
+
+void TarvikPtc::selectRealisation (Realisation wanted) noexcept
+{
+    kernels = vector::kernelsFor (wanted);
+    running = kernels != nullptr ? wanted : Realisation::perSample;
+
+    for (auto* stage : { static_cast<OversamplingStage<15>*> (&up4x), static_cast<OversamplingStage<15>*> (&down4x) })
+        stage->select (running);
+
+    for (auto* stage : { static_cast<OversamplingStage<14>*> (&up2x), static_cast<OversamplingStage<14>*> (&down2x) })
+        stage->select (running);
 }
 
 //==============================================================================
@@ -278,13 +292,21 @@ void TarvikPtc::updateSaturationSection()
 void TarvikPtc::processStereoBlock (float* left, float* right, int numSamples)
 {
     float* const channels[] = { left, right };
-    processBlock<Lanes> (channels, numSamples);
+
+    if (kernels != nullptr)
+        processRuns<Lanes> (channels, numSamples);
+    else
+        processBlock<Lanes> (channels, numSamples);
 }
 
 void TarvikPtc::processMonoBlock (float* samples, int numSamples)
 {
     float* const channels[] = { samples };
-    processBlock<double> (channels, numSamples);
+
+    if (kernels != nullptr)
+        processRuns<double> (channels, numSamples);
+    else
+        processBlock<double> (channels, numSamples);
 }
 
 template <typename Value>
@@ -380,6 +402,195 @@ Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcep
     highEmphasis.deEmphasis (s);
     highPass.process (s);
     return down.run (s);
+}
+
+// Each section over a whole run before the next: every filter still sees its samples in order, and
+// a fade changes a section's activity only on the block's last sample, so this is the frame-by-frame
+// order regrouped.
+template <typename Value>
+void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
+{
+    std::array<Value, runLength> first, second;
+
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        const int numFrames = std::min (runLength, numSamples - start);
+        const bool lastRun = start + numFrames == numSamples;
+
+        if (oversampled)
+        {
+            for (int i = 0; i < numFrames; ++i)
+                first[static_cast<std::size_t> (i)] = doubledFrameAt (channels, start + i, Value {});
+
+            interpolator.processFrames (first.data(), second.data(), numFrames);
+        }
+        else
+        {
+            for (int i = 0; i < numFrames; ++i)
+                first[static_cast<std::size_t> (i)] = frameAt (channels, start + i, Value {});
+        }
+
+        if (midrangeActive)
+            runMidrange (first.data(), second.data(), numFrames, lastRun);
+
+        if (programActive)
+            runProgram (first.data(), second.data(), numFrames, lastRun);
+
+        if (saturationActive)
+            runSaturation (first.data(), numFrames, lastRun);
+
+        for (int i = 0; i < numFrames; ++i)
+            writeFrame (channels, start + i, first[static_cast<std::size_t> (i)]);
+    }
+}
+
+template <typename Value>
+void TarvikPtc::runMidrange (Value* first, Value* second, int numFrames, bool lastRun) noexcept
+{
+    if (! midrangeFade.ramping && ! meqLow.isGliding() && ! meqMid.isGliding() && ! meqHigh.isGliding())
+    {
+        using Run = AnalogPrototypeCore<2>::Run<Value>;
+        Run low (meqLow), mid (meqMid), high (meqHigh);
+
+        for (int i = 0; i < numFrames; ++i)
+        {
+            first[i] = high (mid (low (midrangeInputFactor * first[i])));
+
+            if (oversampled)
+                second[i] = high (mid (low (midrangeInputFactor * second[i])));
+        }
+
+        low.storeBack();
+        mid.storeBack();
+        high.storeBack();
+        return;
+    }
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const bool lastSample = lastRun && i == numFrames - 1;
+        const Value firstWet = midrangeWet (first[i]);
+
+        if (oversampled)
+        {
+            const Value secondWet = midrangeWet (second[i]);
+            first[i] = sectionStep (midrangeFade, midrangeActive, first[i], firstWet, lastSample);
+            second[i] = sectionStep (midrangeFade, midrangeActive, second[i], secondWet, lastSample);
+        }
+        else
+        {
+            first[i] = sectionStep (midrangeFade, midrangeActive, first[i], firstWet, lastSample);
+        }
+    }
+}
+
+// The second sub-sample only moves the program section's history on.
+template <typename Value>
+void TarvikPtc::runProgram (Value* first, Value* second, int numFrames, bool lastRun) noexcept
+{
+    if (! programFade.ramping && ! eqp.isGliding())
+    {
+        AnalogPrototypeCore<5>::Run<Value> program (eqp);
+
+        for (int i = 0; i < numFrames; ++i)
+        {
+            first[i] = program (programInputFactor * first[i]);
+
+            if (oversampled)
+                program (programInputFactor * second[i]);
+        }
+
+        program.storeBack();
+        return;
+    }
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const bool lastSample = lastRun && i == numFrames - 1;
+        const Value firstWet = programWet (first[i]);
+
+        if (oversampled)
+        {
+            const Value secondWet = programWet (second[i]);
+            first[i] = sectionStep (programFade, programActive, first[i], firstWet, lastSample);
+            sectionStep (programFade, programActive, second[i], secondWet, lastSample);
+        }
+        else
+        {
+            first[i] = sectionStep (programFade, programActive, first[i], firstWet, lastSample);
+        }
+    }
+}
+
+namespace
+{
+// The kernels take both channels as left/right pairs; mono runs channel 0 beside silence.
+void toPairs (const Lanes* frames, double* pairs, int numFrames) noexcept
+{
+    std::copy_n (reinterpret_cast<const double*> (frames), 2 * numFrames, pairs);
+}
+
+void toPairs (const double* frames, double* pairs, int numFrames) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+    {
+        pairs[2 * i] = frames[i];
+        pairs[2 * i + 1] = 0.0;
+    }
+}
+
+Lanes fromPair (const double* pair, Lanes) noexcept { return Lanes::of (pair[0], pair[1]); }
+double fromPair (const double* pair, double) noexcept { return pair[0]; }
+} // namespace
+
+template <typename Value>
+void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexcept
+{
+    refreshBlockForms();
+
+    vector::SaturationStage stage;
+    const bool fourTimes = oversampled;
+    stage.upTables = fourTimes ? &up4x.modeTables() : &up2x.modeTables();
+    stage.upState = fourTimes ? &up4x.modeState() : &up2x.modeState();
+    stage.downTables = fourTimes ? &down4x.modeTables() : &down2x.modeTables();
+    stage.downState = fourTimes ? &down4x.modeState() : &down2x.modeState();
+
+    EmphasisFilter::History* histories[] = { &lowEmphasis.emphasisHistory, &highEmphasis.emphasisHistory,
+                                             &lowEmphasis.deEmphasisHistory, &highEmphasis.deEmphasisHistory };
+
+    for (int i = 0; i < vector::SaturationStage::numShelves; ++i)
+    {
+        stage.shelves[i] = &shelfBlocks[i];
+        stage.shelfHistories[i] = &(*histories[i])[0].left;
+    }
+
+    stage.highPass = &highPassBlock;
+    stage.highPassState = &highPass.state.left;
+
+    alignas (64) double dry[2 * runLength];
+    alignas (64) double wet[2 * runLength];
+    toPairs (frames, dry, numFrames);
+    (fourTimes ? kernels->saturate4x : kernels->saturate2x) (stage, dry, wet, numFrames);
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const Value wetFrame = fromPair (wet + 2 * i, Value {});
+        frames[i] = sectionStep (saturationFade, saturationActive, frames[i], wetFrame, lastRun && i == numFrames - 1);
+    }
+}
+
+void TarvikPtc::refreshBlockForms() noexcept
+{
+    const std::size_t factor = oversampled ? 4 : 2;
+    const double* coefficients[] = { lowEmphasis.emphasisCoefficients.data(), highEmphasis.emphasisCoefficients.data(),
+                                     lowEmphasis.deEmphasisCoefficients.data(), highEmphasis.deEmphasisCoefficients.data() };
+
+    for (std::size_t i = 0; i < std::size (shelfBlocks); ++i)
+        if (! blockform::madeFrom (shelfBlocks[i], coefficients[i], factor))
+            shelfBlocks[i] = blockform::biquadOf (coefficients[i], factor);
+
+    if (! blockform::madeFrom (highPassBlock, highPass.g, highPass.G, factor))
+        highPassBlock = blockform::highPassOf (highPass.g, highPass.G, factor);
 }
 
 template <typename Value>

@@ -4,6 +4,7 @@
 // half-band interpolator and the saturation at four times; from 68100 Hz on at the host rate and twice.
 #pragma once
 
+#include "BlockForms.h"
 #include "ChainParameters.h"
 #include "EmphasisFilter.h"
 #include "FxBase.h"
@@ -13,8 +14,10 @@
 #include "PultecMeq5High.h"
 #include "PultecMeq5Low.h"
 #include "PultecMeq5Mid.h"
+#include "Realisation.h"
 #include "SectionFade.h"
 #include "TarvikHighPass.h"
+#include "VectorKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -31,6 +34,13 @@ public:
     static constexpr double programInputFactor = 13.1;
 
     TarvikPtc();
+
+    // The widest realisation the processor can run is chosen at construction. The per-sample
+    // realisation runs every module's own per-sample form, frame after frame: the reference. The
+    // vector ones run the same sections in runs of frames, each section over the run before the
+    // next, with the saturation stage in one vector kernel.
+    void selectRealisation (Realisation wanted) noexcept;
+    Realisation realisation() const noexcept { return running; }
 
     void setSampleRate (float rate) override;
     void reset() override;
@@ -69,10 +79,30 @@ public:
     OversamplingDecimator<14, 2> down2x;
     HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
 
+    // Frames per run of the vector realisations.
+    static constexpr int runLength = 128;
+
 private:
     // A sample frame is a double in mono and Lanes (both channels together) in stereo.
     template <typename Value>
     void processBlock (float* const* channels, int numSamples) noexcept;
+
+    template <typename Value>
+    void processRuns (float* const* channels, int numSamples) noexcept;
+
+    // One run of frames through a section, in place: `first` holds the frames (in the oversampled
+    // plan the first EQ-rate sub-samples), `second` the second sub-samples.
+    template <typename Value>
+    void runMidrange (Value* first, Value* second, int numFrames, bool lastRun) noexcept;
+
+    template <typename Value>
+    void runProgram (Value* first, Value* second, int numFrames, bool lastRun) noexcept;
+
+    template <typename Value>
+    void runSaturation (Value* frames, int numFrames, bool lastRun) noexcept;
+
+    // The block forms follow whatever coefficients the shelves and the high-pass hold now.
+    void refreshBlockForms() noexcept;
 
     template <typename Value>
     Value processFrameAtHostRate (Value frame, bool lastSample) noexcept;
@@ -97,6 +127,11 @@ private:
     void reapplyControls (ChainSection section);
     void setDcCutoff() noexcept;
     void setEmphasisShelves();
+
+    Realisation running = Realisation::perSample;
+    const vector::Kernels* kernels = nullptr;
+    blockform::Biquad shelfBlocks[vector::SaturationStage::numShelves];
+    blockform::OnePole highPassBlock;
 };
 } // namespace osk
 

@@ -268,29 +268,33 @@ TEST (ProcessingChain, MonoEqualsTheLeftChannelOfStereo)
     }
 }
 
-// The saturation stage's oversampling filters sound the same in either realisation: the modes this
-// processor may run and the tables' direct form, which processors without AVX-512 run.
-TEST (ProcessingChain, OversamplingRealisationsSoundTheSame)
+// The reference: every vector realisation this processor can run sounds like the per-sample forms.
+TEST (ProcessingChain, RealisationsSoundTheSame)
 {
-    for (const float rate : { 44100.0f, 96000.0f })
+    for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
     {
-        auto fastest = preparedChain (rate, allOn);
-        auto direct = preparedChain (rate, allOn);
-        direct->up4x.select (Realisation::directForm);
-        direct->down4x.select (Realisation::directForm);
-        direct->up2x.select (Realisation::directForm);
-        direct->down2x.select (Realisation::directForm);
+        if (! canRun (realisation))
+            continue;
 
-        auto left = noise (6000, 0.8f, 9);
-        auto right = noise (6000, 0.8f, 10);
-        auto directLeft = left, directRight = right;
-        fastest->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
-        direct->processStereoBlock (directLeft.data(), directRight.data(), static_cast<int> (left.size()));
-
-        for (std::size_t n = 0; n < left.size(); ++n)
+        for (const float rate : { 44100.0f, 96000.0f })
         {
-            ASSERT_NEAR (left[n], directLeft[n], 1e-6f) << rate << " Hz, frame " << n;
-            ASSERT_NEAR (right[n], directRight[n], 1e-6f) << rate << " Hz, frame " << n;
+            auto vector = preparedChain (rate, allOn);
+            auto reference = preparedChain (rate, allOn);
+            vector->selectRealisation (realisation);
+            reference->selectRealisation (Realisation::perSample);
+            ASSERT_EQ (vector->realisation(), realisation);
+
+            auto left = noise (6000, 0.8f, 9);
+            auto right = noise (6000, 0.8f, 10);
+            auto referenceLeft = left, referenceRight = right;
+            vector->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+            reference->processStereoBlock (referenceLeft.data(), referenceRight.data(), static_cast<int> (left.size()));
+
+            for (std::size_t n = 0; n < left.size(); ++n)
+            {
+                ASSERT_NEAR (left[n], referenceLeft[n], 1e-6f) << rate << " Hz, frame " << n;
+                ASSERT_NEAR (right[n], referenceRight[n], 1e-6f) << rate << " Hz, frame " << n;
+            }
         }
     }
 }

@@ -326,7 +326,7 @@ void expectChainFiltersMatchTheTable (const Table& table, Realisation realisatio
     OversamplingDecimator<Order, Factor> down;
     up.select (realisation);
     down.select (realisation);
-    ASSERT_EQ (up.runsModes(), realisation == Realisation::modes);
+    ASSERT_EQ (up.runsModes(), realisation != Realisation::perSample);
 
     double worstUp = 0.0, worstDown = 0.0;
 
@@ -347,7 +347,7 @@ void expectChainFiltersMatchTheTable (const Table& table, Realisation realisatio
         worstDown = std::max ({ worstDown, std::abs (output.left() - expected), std::abs (output.right() + expected) });
     }
 
-    if (realisation == Realisation::modes)
+    if (realisation != Realisation::perSample)
     {
         EXPECT_LT (worstUp, 1e-8);
         EXPECT_LT (worstDown, 1e-8);
@@ -360,35 +360,40 @@ void expectChainFiltersMatchTheTable (const Table& table, Realisation realisatio
     }
 }
 
-constexpr const char* noModes = "this processor has no AVX-512: the chain runs the direct form";
-
-TEST (OversamplingModes, FourTimesMatchesTheDirectFormOfTheTable)
+// The modes in every vector realisation this processor can run.
+class OversamplingModes : public testing::TestWithParam<Realisation>
 {
-    if (! modes::available())
-        GTEST_SKIP() << noModes;
+protected:
+    void SetUp() override
+    {
+        if (! canRun (GetParam()))
+            GTEST_SKIP() << "this processor cannot run these kernels";
+    }
+};
 
-    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, Realisation::modes);
+TEST_P (OversamplingModes, FourTimesMatchesTheDirectFormOfTheTable)
+{
+    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, GetParam());
 }
 
-TEST (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
+TEST_P (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
 {
-    if (! modes::available())
-        GTEST_SKIP() << noModes;
-
-    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, Realisation::modes);
+    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P (Kernels, OversamplingModes, testing::Values (Realisation::avx2, Realisation::avx512));
 
 TEST (OversamplingDirectForm, FourTimesMatchesTheLongDoubleDirectFormOfTheTable)
 {
-    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, Realisation::directForm);
+    expectChainFiltersMatchTheTable<15, 4> (OversamplingFilter4x {}, Realisation::perSample);
 }
 
 TEST (OversamplingDirectForm, TwiceMatchesTheLongDoubleDirectFormOfTheTable)
 {
-    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, Realisation::directForm);
+    expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, Realisation::perSample);
 }
 
-TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
+TEST (OversamplingModeTables, PolesAreTheTablesAndInsideTheUnitCircle)
 {
     const auto a = fullDenominator (OversamplingFilter4x {});
     const auto& modes = modes4x();
@@ -408,10 +413,10 @@ TEST (OversamplingModes, PolesAreTheTablesAndInsideTheUnitCircle)
     }
 }
 
-// Mono gives the left channel of stereo to the bit, in both realisations.
-TEST (OversamplingModes, MonoEqualsTheLeftOfStereo)
+// Mono gives the left channel of stereo to the bit, in every realisation.
+TEST (OversamplingRealisations, MonoEqualsTheLeftOfStereo)
 {
-    for (const auto realisation : { Realisation::modes, Realisation::directForm })
+    for (const auto realisation : { Realisation::perSample, Realisation::avx2, Realisation::avx512 })
     {
         OversamplingInterpolator<15, 4> monoUp, stereoUp;
         OversamplingDecimator<15, 4> monoDown, stereoDown;

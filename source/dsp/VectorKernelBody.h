@@ -1,0 +1,333 @@
+// The kernels of VectorKernels.h, written once over two lane types that each instruction set's
+// file defines before including this one, inside its own anonymous namespace:
+//   V8, V4        eight and four doubles: left/right pairs side by side;
+//   load8/load4   an aligned row; splat8/splat4 one value everywhere;
+//   + - * / with each other and with doubles, lanesMin, lanesMax;
+//   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
+//   spread8/spread4    an __m128d pair in every position;   fromPairs  pairs to a vector;
+//   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1.
+// Every lane does the same operations in the same order in either file, and the order of every
+// sum is fixed, so both give the same result to the bit. No include here: this text is pasted
+// into a namespace.
+
+// ---- The oversampling low-passes as modes ------------------------------------------------------
+
+// A row half: modes 4h..4h+3 of both channels.
+inline V8 half (const modes::Row& row, std::size_t h) noexcept { return load8 (row.value + 8 * h); }
+
+inline V8 realProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
+{
+    return half (c.re, h) * re - half (c.im, h) * im;
+}
+
+inline V8 imaginaryProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
+{
+    return half (c.re, h) * im + half (c.im, h) * re;
+}
+
+// Mode states held in registers over a run of frames.
+struct ModeState
+{
+    explicit ModeState (modes::State& stored) noexcept : home (stored)
+    {
+        for (std::size_t h = 0; h < 2; ++h)
+        {
+            re[h] = half (stored.re, h);
+            im[h] = half (stored.im, h);
+        }
+    }
+
+    void storeBack() noexcept
+    {
+        for (std::size_t h = 0; h < 2; ++h)
+        {
+            store (home.re.value + 8 * h, re[h]);
+            store (home.im.value + 8 * h, im[h]);
+        }
+    }
+
+    modes::State& home;
+    V8 re[2], im[2];
+};
+
+// y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
+// from p^(factor-1) u, with the 1e-20 step.
+template <std::size_t Factor>
+void interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x, __m128d (&out)[Factor]) noexcept
+{
+    const V8 everywhere = spread8 (x);
+    V8 sums[Factor];
+
+    for (std::size_t h = 0; h < 2; ++h)
+    {
+        const V8 wRe = s.re[h], wIm = s.im[h];
+        const V8 part0 = realProduct (t.weight[0], h, wRe, wIm);
+        sums[0] = h == 0 ? part0 : sums[0] + part0;
+
+        const V8 uRe = realProduct (t.pole, h, wRe, wIm) + everywhere;
+        const V8 uIm = imaginaryProduct (t.pole, h, wRe, wIm);
+
+        for (std::size_t k = 1; k < Factor; ++k)
+        {
+            const V8 part = realProduct (t.weight[k], h, uRe, uIm);
+            sums[k] = h == 0 ? part : sums[k] + part;
+        }
+
+        s.re[h] = withoutDenormals (realProduct (t.lastStep, h, uRe, uIm));
+        s.im[h] = withoutDenormals (imaginaryProduct (t.lastStep, h, uRe, uIm));
+    }
+
+    // The direct path adds to sub-sample 0 alone.
+    out[0] = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), x), total (fold (sums[0])));
+
+    for (std::size_t k = 1; k < Factor; ++k)
+        out[k] = total (fold (sums[k]));
+}
+
+// y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
+template <std::size_t Factor>
+__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, const __m128d (&in)[Factor]) noexcept
+{
+    V8 sum = splat8 (0.0);
+
+    for (std::size_t h = 0; h < 2; ++h)
+    {
+        const V8 wRe = s.re[h], wIm = s.im[h];
+        sum = sum + realProduct (t.weight, h, wRe, wIm);
+
+        V8 nextRe = realProduct (t.power[Factor], h, wRe, wIm);
+        V8 nextIm = imaginaryProduct (t.power[Factor], h, wRe, wIm);
+
+        for (std::size_t k = 0; k + 1 < Factor; ++k)
+        {
+            const V8 x = spread8 (in[k]);
+            nextRe = nextRe + half (t.power[Factor - 1 - k].re, h) * x;
+            nextIm = nextIm + half (t.power[Factor - 1 - k].im, h) * x;
+        }
+
+        s.re[h] = withoutDenormals (nextRe + spread8 (in[Factor - 1]));
+        s.im[h] = withoutDenormals (nextIm);
+    }
+
+    return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), in[0]), total (fold (sum)));
+}
+
+template <std::size_t Factor>
+void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+{
+    ModeState s (state);
+    __m128d pairs[Factor];
+    interpolateFrame<Factor> (t, s, _mm_loadu_pd (input), pairs);
+    s.storeBack();
+
+    for (std::size_t k = 0; k < Factor; ++k)
+        _mm_storeu_pd (out + 2 * k, pairs[k]);
+}
+
+template <std::size_t Factor>
+void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+{
+    ModeState s (state);
+    __m128d pairs[Factor];
+
+    for (std::size_t k = 0; k < Factor; ++k)
+        pairs[k] = _mm_loadu_pd (in + 2 * k);
+
+    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, pairs));
+    s.storeBack();
+}
+
+void interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+{
+    if (t.factor == 4)
+        interpolateOne<4> (t, state, input, out);
+    else
+        interpolateOne<2> (t, state, input, out);
+}
+
+void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+{
+    if (t.factor == 4)
+        decimateOne<4> (t, state, in, out);
+    else
+        decimateOne<2> (t, state, in, out);
+}
+
+// ---- The saturation stage over a run of frames -------------------------------------------------
+
+// One frame of sub-samples of both channels: four pairs in a V8, two in a V4.
+template <std::size_t Factor>
+struct FrameOf;
+
+template <>
+struct FrameOf<4>
+{
+    using Type = V8;
+    static V8 row (const blockform::Row& r) noexcept { return load8 (r.value); }
+    static V8 spread (__m128d pair) noexcept { return spread8 (pair); }
+};
+
+template <>
+struct FrameOf<2>
+{
+    using Type = V4;
+    static V4 row (const blockform::Row& r) noexcept { return load4 (r.value); }
+    static V4 spread (__m128d pair) noexcept { return spread4 (pair); }
+};
+
+template <std::size_t Factor, typename Frame, std::size_t... Pair>
+void pairsOf (Frame frame, __m128d (&pairs)[Factor], std::index_sequence<Pair...>) noexcept
+{
+    ((pairs[Pair] = pairOf<Pair> (frame)), ...);
+}
+
+template <std::size_t Factor, typename Frame, std::size_t... Pair>
+Frame sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame x, std::index_sequence<Pair...>) noexcept
+{
+    using F = FrameOf<Factor>;
+    Frame sum = F::row (rows[0]) * broadcastPair<0> (x);
+    ((sum = Pair == 0 ? sum : sum + F::row (rows[Pair]) * broadcastPair<Pair> (x)), ...);
+    return sum;
+}
+
+// A shelf (or its inverse) in block form, its history held in registers as pairs in every position.
+template <std::size_t Factor>
+struct ShelfRun
+{
+    using F = FrameOf<Factor>;
+    using Frame = typename F::Type;
+
+    ShelfRun (const blockform::Biquad& r, double* h) noexcept
+        : rows (r), history (h),
+          y1 (F::spread (_mm_loadu_pd (h))), y2 (F::spread (_mm_loadu_pd (h + 2))),
+          x1 (F::spread (_mm_loadu_pd (h + 4))), x2 (F::spread (_mm_loadu_pd (h + 6)))
+    {
+    }
+
+    Frame operator() (Frame x) noexcept
+    {
+        const Frame inputs = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {});
+        const Frame past = F::row (rows.previousInput[0]) * x1 + F::row (rows.previousInput[1]) * x2;
+        const Frame fed = F::row (rows.previousOutput[0]) * y1 + F::row (rows.previousOutput[1]) * y2;
+        const Frame y = withoutDenormals ((inputs + past) + fed);
+        x1 = broadcastPair<Factor - 1> (x);
+        x2 = broadcastPair<Factor - 2> (x);
+        y1 = broadcastPair<Factor - 1> (y);
+        y2 = broadcastPair<Factor - 2> (y);
+        return y;
+    }
+
+    void storeBack() noexcept
+    {
+        _mm_storeu_pd (history, pairOf<0> (y1));
+        _mm_storeu_pd (history + 2, pairOf<0> (y2));
+        _mm_storeu_pd (history + 4, pairOf<0> (x1));
+        _mm_storeu_pd (history + 6, pairOf<0> (x2));
+    }
+
+    const blockform::Biquad& rows;
+    double* history;
+    Frame y1, y2, x1, x2;
+};
+
+// The DC high-pass in block form; no 1e-20 step, as in its per-sample form.
+template <std::size_t Factor>
+struct HighPassRun
+{
+    using F = FrameOf<Factor>;
+    using Frame = typename F::Type;
+
+    HighPassRun (const blockform::OnePole& r, double* s) noexcept : rows (r), home (s), state (F::spread (_mm_loadu_pd (s))) {}
+
+    Frame operator() (Frame x) noexcept
+    {
+        const Frame out = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {}) + F::row (rows.state) * state;
+        state = sumOfInputs<Factor> (rows.nextFromInput, x, std::make_index_sequence<Factor> {}) + F::row (rows.nextFromState) * state;
+        return out;
+    }
+
+    void storeBack() noexcept { _mm_storeu_pd (home, pairOf<0> (state)); }
+
+    const blockform::OnePole& rows;
+    double* home;
+    Frame state;
+};
+
+// Zero-stuffing (the frame's input times the factor), interpolation, shelves, curve, inverse
+// shelves, high-pass, decimation. The loop is skewed: in one
+// pass each stage works on a frame one behind the stage before it, so the stages' recursions run
+// side by side instead of waiting on each other within a frame.
+template <std::size_t Factor>
+void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    using F = FrameOf<Factor>;
+    using Frame = typename F::Type;
+
+    ModeState up (*stage.upState), down (*stage.downState);
+    ShelfRun<Factor> lowEmphasis (*stage.shelves[0], stage.shelfHistories[0]);
+    ShelfRun<Factor> highEmphasis (*stage.shelves[1], stage.shelfHistories[1]);
+    ShelfRun<Factor> lowDeEmphasis (*stage.shelves[2], stage.shelfHistories[2]);
+    ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
+    HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
+
+    Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
+    constexpr int depth = 7; // stages after the interpolation
+
+    const auto pass = [&] (int n, auto everyStage) {
+        const auto runs = [&] (int behind) {
+            return decltype (everyStage)::value || (n - behind >= 0 && n - behind < numFrames);
+        };
+
+        if (runs (7))
+        {
+            __m128d pairs[Factor];
+            pairsOf<Factor> (highPassed, pairs, std::make_index_sequence<Factor> {});
+            _mm_storeu_pd (wet + 2 * (n - 7), decimateFrame<Factor> (*stage.downTables, down, pairs));
+        }
+
+        if (runs (6)) highPassed = highPass (deEmphasised);
+        if (runs (5)) deEmphasised = highDeEmphasis (deEmphasisedLow);
+        if (runs (4)) deEmphasisedLow = lowDeEmphasis (curved);
+        if (runs (3)) curved = valveCurve (emphasised);
+        if (runs (2)) emphasised = highEmphasis (emphasisedLow);
+        if (runs (1)) emphasisedLow = lowEmphasis (interpolated);
+
+        if (runs (0))
+        {
+            __m128d pairs[Factor];
+            const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
+            interpolateFrame<Factor> (*stage.upTables, up, stuffed, pairs);
+            interpolated = fromPairs (pairs);
+        }
+    };
+
+    const int passes = numFrames + depth;
+    int n = 0;
+
+    for (; n < (depth < passes ? depth : passes); ++n)
+        pass (n, std::false_type {});
+
+    for (; n < numFrames; ++n)
+        pass (n, std::true_type {});
+
+    for (; n < passes; ++n)
+        pass (n, std::false_type {});
+
+    up.storeBack();
+    down.storeBack();
+    lowEmphasis.storeBack();
+    highEmphasis.storeBack();
+    lowDeEmphasis.storeBack();
+    highDeEmphasis.storeBack();
+    highPass.storeBack();
+}
+
+void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<4> (stage, dry, wet, numFrames);
+}
+
+void saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<2> (stage, dry, wet, numFrames);
+}

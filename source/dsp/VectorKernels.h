@@ -1,0 +1,51 @@
+// The vector kernels of the chain's saturation stage, one set per instruction set: the
+// oversampling low-passes as modes (per frame), and the whole stage over a run of frames with the
+// shelves and the DC high-pass in block form. Both sets do the same arithmetic in every lane, so
+// they give the same result to the bit. Plain data at this boundary: each set is compiled for its
+// own instruction set, and nothing else is.
+#pragma once
+
+#include "BlockForms.h"
+#include "ModeTables.h"
+#include "Realisation.h"
+
+namespace osk::vector
+{
+// Where the saturation stage's tables and state are: the kernel reads the state at the start of a
+// run and writes it back at the end.
+struct SaturationStage
+{
+    const modes::InterpolatorTables* upTables = nullptr;
+    modes::State* upState = nullptr;
+    const modes::DecimatorTables* downTables = nullptr;
+    modes::State* downState = nullptr;
+
+    // Low emphasis, high emphasis, low de-emphasis, high de-emphasis, in the order they run.
+    static constexpr int numShelves = 4;
+    const blockform::Biquad* shelves[numShelves] {};
+    double* shelfHistories[numShelves] {}; // y[n-1], y[n-2], x[n-1], x[n-2], each a left/right pair
+
+    const blockform::OnePole* highPass = nullptr;
+    double* highPassState = nullptr; // left/right pair
+};
+
+struct Kernels
+{
+    // One frame of both channels: input and outputs as left/right pairs, sub-sample after sub-sample.
+    void (*interpolate) (const modes::InterpolatorTables&, modes::State&, const double* input, double* subSamples) noexcept;
+    void (*decimate) (const modes::DecimatorTables&, modes::State&, const double* subSamples, double* output) noexcept;
+
+    // Frames of both channels as left/right pairs, dry in, wet out: up by four (or two), shelves,
+    // curve, inverse shelves, high-pass, down.
+    void (*saturate4x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
+    void (*saturate2x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
+};
+
+// Null for the per-sample realisation, or where it cannot run.
+const Kernels* kernelsFor (Realisation realisation) noexcept;
+
+extern const Kernels avx2Kernels;
+#if OSK_WITH_AVX512
+extern const Kernels avx512Kernels;
+#endif
+} // namespace osk::vector

@@ -1,0 +1,115 @@
+// The vector kernels in AVX2: a frame of four sub-sample pairs is two registers.
+// Compiled with AVX2 enabled for this file alone; everything here but the exported table has
+// internal linkage, so no AVX2 code can stand in for a function the rest of the program uses.
+#include "VectorKernels.h"
+
+#include "AntiDenormal.h"
+#include "ValveCurve.h"
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace osk::vector
+{
+namespace
+{
+struct V4
+{
+    __m256d v;
+};
+
+// Pairs 0 and 1 in `low`, pairs 2 and 3 in `high`.
+struct V8
+{
+    __m256d low, high;
+};
+
+inline V4 load4 (const double* p) noexcept { return { _mm256_load_pd (p) }; }
+inline V8 load8 (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
+
+inline void store (double* p, V8 a) noexcept
+{
+    _mm256_store_pd (p, a.low);
+    _mm256_store_pd (p + 4, a.high);
+}
+
+inline V4 splat4 (double x) noexcept { return { _mm256_set1_pd (x) }; }
+inline V8 splat8 (double x) noexcept { return { _mm256_set1_pd (x), _mm256_set1_pd (x) }; }
+
+inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
+inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
+inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
+inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
+inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
+inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
+
+inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm256_add_pd (a.low, b.low), _mm256_add_pd (a.high, b.high) }; }
+inline V8 operator- (V8 a, V8 b) noexcept { return { _mm256_sub_pd (a.low, b.low), _mm256_sub_pd (a.high, b.high) }; }
+inline V8 operator* (V8 a, V8 b) noexcept { return { _mm256_mul_pd (a.low, b.low), _mm256_mul_pd (a.high, b.high) }; }
+inline V8 operator/ (V8 a, V8 b) noexcept { return { _mm256_div_pd (a.low, b.low), _mm256_div_pd (a.high, b.high) }; }
+inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm256_min_pd (a.low, b.low), _mm256_min_pd (a.high, b.high) }; }
+inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm256_max_pd (a.low, b.low), _mm256_max_pd (a.high, b.high) }; }
+
+template <std::size_t J>
+V4 broadcastPair (V4 a) noexcept
+{
+    return { _mm256_permute2f128_pd (a.v, a.v, J == 0 ? 0x00 : 0x11) };
+}
+
+template <std::size_t J>
+V8 broadcastPair (V8 a) noexcept
+{
+    const V4 pair = broadcastPair<J % 2> (V4 { J < 2 ? a.low : a.high });
+    return { pair.v, pair.v };
+}
+
+template <std::size_t J>
+__m128d pairOf (V4 a) noexcept
+{
+    if constexpr (J == 0)
+        return _mm256_castpd256_pd128 (a.v);
+    else
+        return _mm256_extractf128_pd (a.v, 1);
+}
+
+template <std::size_t J>
+__m128d pairOf (V8 a) noexcept
+{
+    return pairOf<J % 2> (V4 { J < 2 ? a.low : a.high });
+}
+
+inline V4 spread4 (__m128d p) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p), p, 1) }; }
+
+inline V8 spread8 (__m128d p) noexcept
+{
+    const V4 both = spread4 (p);
+    return { both.v, both.v };
+}
+
+inline V4 fromPairs (const __m128d (&p)[2]) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1) }; }
+
+inline V8 fromPairs (const __m128d (&p)[4]) noexcept
+{
+    return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1),
+             _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[2]), p[3], 1) };
+}
+
+inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (a.low, a.high) }; }
+inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
+
+// Scalar coefficients meet a vector.
+inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
+inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
+inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
+inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
+inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
+inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
+
+#include "VectorKernelBody.h"
+} // namespace
+
+const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x };
+} // namespace osk::vector

@@ -1,0 +1,119 @@
+// The vector kernels in AVX-512: a frame of four sub-sample pairs is one register.
+// Compiled with AVX-512 enabled for this file alone; everything here but the exported table has
+// internal linkage, so no AVX-512 code can stand in for a function the rest of the program uses.
+#include "VectorKernels.h"
+
+#include "AntiDenormal.h"
+#include "ValveCurve.h"
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+// GCC 12 reports the deliberately undefined pass-through registers inside its AVX-512 shuffles.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wuninitialized"
+ #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace osk::vector
+{
+namespace
+{
+struct V8
+{
+    __m512d v;
+};
+
+struct V4
+{
+    __m256d v;
+};
+
+inline V8 load8 (const double* p) noexcept { return { _mm512_load_pd (p) }; }
+inline V4 load4 (const double* p) noexcept { return { _mm256_load_pd (p) }; }
+inline void store (double* p, V8 a) noexcept { _mm512_store_pd (p, a.v); }
+inline V8 splat8 (double x) noexcept { return { _mm512_set1_pd (x) }; }
+inline V4 splat4 (double x) noexcept { return { _mm256_set1_pd (x) }; }
+
+inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm512_add_pd (a.v, b.v) }; }
+inline V8 operator- (V8 a, V8 b) noexcept { return { _mm512_sub_pd (a.v, b.v) }; }
+inline V8 operator* (V8 a, V8 b) noexcept { return { _mm512_mul_pd (a.v, b.v) }; }
+inline V8 operator/ (V8 a, V8 b) noexcept { return { _mm512_div_pd (a.v, b.v) }; }
+inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm512_min_pd (a.v, b.v) }; }
+inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm512_max_pd (a.v, b.v) }; }
+
+inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
+inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
+inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
+inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
+inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
+inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
+
+template <std::size_t J>
+V8 broadcastPair (V8 a) noexcept
+{
+    return { _mm512_shuffle_f64x2 (a.v, a.v, static_cast<int> (J * 0x55)) };
+}
+
+template <std::size_t J>
+V4 broadcastPair (V4 a) noexcept
+{
+    return { _mm256_permute2f128_pd (a.v, a.v, J == 0 ? 0x00 : 0x11) };
+}
+
+template <std::size_t J>
+__m128d pairOf (V4 a) noexcept
+{
+    if constexpr (J == 0)
+        return _mm256_castpd256_pd128 (a.v);
+    else
+        return _mm256_extractf128_pd (a.v, 1);
+}
+
+template <std::size_t J>
+__m128d pairOf (V8 a) noexcept
+{
+    return pairOf<J % 2> (V4 { _mm512_extractf64x4_pd (a.v, J / 2) });
+}
+
+inline V4 spread4 (__m128d p) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p), p, 1) }; }
+
+inline V8 spread8 (__m128d p) noexcept
+{
+    const __m512d v = _mm512_castpd128_pd512 (p);
+    return { _mm512_shuffle_f64x2 (v, v, 0) };
+}
+
+inline V4 fromPairs (const __m128d (&p)[2]) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1) }; }
+
+inline V8 fromPairs (const __m128d (&p)[4]) noexcept
+{
+    const __m256d low = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1);
+    const __m256d high = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[2]), p[3], 1);
+    return { _mm512_insertf64x4 (_mm512_castpd256_pd512 (low), high, 1) };
+}
+
+inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (_mm512_castpd512_pd256 (a.v), _mm512_extractf64x4_pd (a.v, 1)) }; }
+inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
+
+// Scalar coefficients meet a vector.
+inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
+inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
+inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
+inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
+inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
+inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
+
+#include "VectorKernelBody.h"
+} // namespace
+
+const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x };
+} // namespace osk::vector
+
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic pop
+#endif
