@@ -5,12 +5,37 @@
 //   + - * / with each other and with doubles, lanesMin, lanesMax;
 //   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
 //   spread8/spread4    an __m128d pair in every position;   fromPairs  pairs to a vector;
-//   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1.
+//   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
+//   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;   spreadPair<j>
+//                      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.
 // Every lane does the same operations in the same order in either file, and the order of every
 // sum is fixed, so both give the same result to the bit. No include here: this text is pasted
 // into a namespace.
 
 // ---- The oversampling low-passes as modes ------------------------------------------------------
+
+// One frame of sub-samples of both channels: four pairs in a V8, two in a V4.
+template <std::size_t Factor>
+struct FrameOf;
+
+template <>
+struct FrameOf<4>
+{
+    using Type = V8;
+    static V8 row (const blockform::Row& r) noexcept { return load8 (r.value); }
+    static V8 load (const double* p) noexcept { return loadFrame8 (p); }
+    static V8 spread (__m128d pair) noexcept { return spread8 (pair); }
+};
+
+template <>
+struct FrameOf<2>
+{
+    using Type = V4;
+    static V4 row (const blockform::Row& r) noexcept { return load4 (r.value); }
+    static V4 load (const double* p) noexcept { return loadFrame4 (p); }
+    static V4 spread (__m128d pair) noexcept { return spread4 (pair); }
+};
+
 
 // A row half: modes 4h..4h+3 of both channels.
 inline V8 half (const modes::Row& row, std::size_t h) noexcept { return load8 (row.value + 8 * h); }
@@ -51,9 +76,9 @@ struct ModeState
 };
 
 // y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
-// from p^(factor-1) u, with the 1e-20 step.
+// from p^(factor-1) u, with the 1e-20 step. The sums of the modes come out as one frame.
 template <std::size_t Factor>
-void interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x, __m128d (&out)[Factor]) noexcept
+typename FrameOf<Factor>::Type interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
 {
     const V8 everywhere = spread8 (x);
     V8 sums[Factor];
@@ -78,16 +103,14 @@ void interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d
     }
 
     // The direct path adds to sub-sample 0 alone.
-    out[0] = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), x), total (fold (sums[0])));
-
-    for (std::size_t k = 1; k < Factor; ++k)
-        out[k] = total (fold (sums[k]));
+    return addToFirstPair (totals (sums), _mm_mul_pd (_mm_set1_pd (t.direct), x));
 }
 
 // y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
-template <std::size_t Factor>
-__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, const __m128d (&in)[Factor]) noexcept
+template <std::size_t Factor, std::size_t... K>
+__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in, std::index_sequence<K...>) noexcept
 {
+    const V8 everywhere[Factor] { spreadPair<K> (in)... };
     V8 sum = splat8 (0.0);
 
     for (std::size_t h = 0; h < 2; ++h)
@@ -100,40 +123,36 @@ __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, const __m1
 
         for (std::size_t k = 0; k + 1 < Factor; ++k)
         {
-            const V8 x = spread8 (in[k]);
-            nextRe = nextRe + half (t.power[Factor - 1 - k].re, h) * x;
-            nextIm = nextIm + half (t.power[Factor - 1 - k].im, h) * x;
+            nextRe = nextRe + half (t.power[Factor - 1 - k].re, h) * everywhere[k];
+            nextIm = nextIm + half (t.power[Factor - 1 - k].im, h) * everywhere[k];
         }
 
-        s.re[h] = withoutDenormals (nextRe + spread8 (in[Factor - 1]));
+        s.re[h] = withoutDenormals (nextRe + everywhere[Factor - 1]);
         s.im[h] = withoutDenormals (nextIm);
     }
 
-    return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), in[0]), total (fold (sum)));
+    return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), pairOf<0> (in)), total (fold (sum)));
+}
+
+template <std::size_t Factor>
+__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in) noexcept
+{
+    return decimateFrame<Factor> (t, s, in, std::make_index_sequence<Factor> {});
 }
 
 template <std::size_t Factor>
 void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
 {
     ModeState s (state);
-    __m128d pairs[Factor];
-    interpolateFrame<Factor> (t, s, _mm_loadu_pd (input), pairs);
+    storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
     s.storeBack();
-
-    for (std::size_t k = 0; k < Factor; ++k)
-        _mm_storeu_pd (out + 2 * k, pairs[k]);
 }
 
 template <std::size_t Factor>
 void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
 {
     ModeState s (state);
-    __m128d pairs[Factor];
-
-    for (std::size_t k = 0; k < Factor; ++k)
-        pairs[k] = _mm_loadu_pd (in + 2 * k);
-
-    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, pairs));
+    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
     s.storeBack();
 }
 
@@ -154,32 +173,6 @@ void decimate (const modes::DecimatorTables& t, modes::State& state, const doubl
 }
 
 // ---- The saturation stage over a run of frames -------------------------------------------------
-
-// One frame of sub-samples of both channels: four pairs in a V8, two in a V4.
-template <std::size_t Factor>
-struct FrameOf;
-
-template <>
-struct FrameOf<4>
-{
-    using Type = V8;
-    static V8 row (const blockform::Row& r) noexcept { return load8 (r.value); }
-    static V8 spread (__m128d pair) noexcept { return spread8 (pair); }
-};
-
-template <>
-struct FrameOf<2>
-{
-    using Type = V4;
-    static V4 row (const blockform::Row& r) noexcept { return load4 (r.value); }
-    static V4 spread (__m128d pair) noexcept { return spread4 (pair); }
-};
-
-template <std::size_t Factor, typename Frame, std::size_t... Pair>
-void pairsOf (Frame frame, __m128d (&pairs)[Factor], std::index_sequence<Pair...>) noexcept
-{
-    ((pairs[Pair] = pairOf<Pair> (frame)), ...);
-}
 
 template <std::size_t Factor, typename Frame, std::size_t... Pair>
 Frame sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame x, std::index_sequence<Pair...>) noexcept
@@ -279,11 +272,7 @@ void saturate (const SaturationStage& stage, const double* dry, double* wet, int
         };
 
         if (runs (7))
-        {
-            __m128d pairs[Factor];
-            pairsOf<Factor> (highPassed, pairs, std::make_index_sequence<Factor> {});
-            _mm_storeu_pd (wet + 2 * (n - 7), decimateFrame<Factor> (*stage.downTables, down, pairs));
-        }
+            _mm_storeu_pd (wet + 2 * (n - 7), decimateFrame<Factor> (*stage.downTables, down, highPassed));
 
         if (runs (6)) highPassed = highPass (deEmphasised);
         if (runs (5)) deEmphasised = highDeEmphasis (deEmphasisedLow);
@@ -294,10 +283,8 @@ void saturate (const SaturationStage& stage, const double* dry, double* wet, int
 
         if (runs (0))
         {
-            __m128d pairs[Factor];
             const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
-            interpolateFrame<Factor> (*stage.upTables, up, stuffed, pairs);
-            interpolated = fromPairs (pairs);
+            interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
         }
     };
 

@@ -100,6 +100,41 @@ inline V8 fromPairs (const __m128d (&p)[4]) noexcept
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (a.low, a.high) }; }
 inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
 
+// Pair k of each sum's total (pairs 0 and 1 plus pairs 2 and 3, then the two) as pair k of a frame.
+inline __m256d totalsOfTwo (const V8& a, const V8& b) noexcept
+{
+    const __m256d foldA = fold (a).v, foldB = fold (b).v;
+    return _mm256_add_pd (_mm256_permute2f128_pd (foldA, foldB, 0x20), _mm256_permute2f128_pd (foldA, foldB, 0x31));
+}
+
+inline V8 totals (const V8 (&s)[4]) noexcept { return { totalsOfTwo (s[0], s[1]), totalsOfTwo (s[2], s[3]) }; }
+inline V4 totals (const V8 (&s)[2]) noexcept { return { totalsOfTwo (s[0], s[1]) }; }
+
+inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
+{
+    const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
+    return { _mm256_blend_pd (frame.v, sum, 0x3) };
+}
+
+inline V4 loadFrame4 (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
+inline void storeFrame (double* p, V4 a) noexcept { _mm256_storeu_pd (p, a.v); }
+
+inline V8 addToFirstPair (V8 frame, __m128d pair) noexcept { return { addToFirstPair (V4 { frame.low }, pair).v, frame.high }; }
+
+template <std::size_t J>
+V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
+
+template <std::size_t J>
+V8 spreadPair (V4 a) noexcept { return spread8 (pairOf<J> (a)); }
+
+inline V8 loadFrame8 (const double* p) noexcept { return { _mm256_loadu_pd (p), _mm256_loadu_pd (p + 4) }; }
+
+inline void storeFrame (double* p, V8 a) noexcept
+{
+    _mm256_storeu_pd (p, a.low);
+    _mm256_storeu_pd (p + 4, a.high);
+}
+
 // Scalar coefficients meet a vector.
 inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
 inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }

@@ -100,6 +100,43 @@ inline V8 fromPairs (const __m128d (&p)[4]) noexcept
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (_mm512_castpd512_pd256 (a.v), _mm512_extractf64x4_pd (a.v, 1)) }; }
 inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
 
+// Pair k of each sum's total (pairs 0 and 1 plus pairs 2 and 3, then the two) as pair k of a frame:
+// fold and total in one network.
+inline V8 totals (const V8 (&s)[4]) noexcept
+{
+    const __m512d t01 = _mm512_add_pd (_mm512_shuffle_f64x2 (s[0].v, s[1].v, 0x44), _mm512_shuffle_f64x2 (s[0].v, s[1].v, 0xEE));
+    const __m512d t23 = _mm512_add_pd (_mm512_shuffle_f64x2 (s[2].v, s[3].v, 0x44), _mm512_shuffle_f64x2 (s[2].v, s[3].v, 0xEE));
+    return { _mm512_add_pd (_mm512_shuffle_f64x2 (t01, t23, 0x88), _mm512_shuffle_f64x2 (t01, t23, 0xDD)) };
+}
+
+inline V4 totals (const V8 (&s)[2]) noexcept
+{
+    const __m512d t01 = _mm512_add_pd (_mm512_shuffle_f64x2 (s[0].v, s[1].v, 0x44), _mm512_shuffle_f64x2 (s[0].v, s[1].v, 0xEE));
+    return { _mm512_castpd512_pd256 (_mm512_add_pd (_mm512_shuffle_f64x2 (t01, t01, 0x88), _mm512_shuffle_f64x2 (t01, t01, 0xDD))) };
+}
+
+inline V8 addToFirstPair (V8 frame, __m128d pair) noexcept
+{
+    return { _mm512_mask_add_pd (frame.v, 0x3, frame.v, _mm512_castpd128_pd512 (pair)) };
+}
+
+template <std::size_t J>
+V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
+
+template <std::size_t J>
+V8 spreadPair (V4 a) noexcept { return spread8 (pairOf<J> (a)); }
+
+inline V8 loadFrame8 (const double* p) noexcept { return { _mm512_loadu_pd (p) }; }
+inline void storeFrame (double* p, V8 a) noexcept { _mm512_storeu_pd (p, a.v); }
+inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
+{
+    const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
+    return { _mm256_blend_pd (frame.v, sum, 0x3) };
+}
+
+inline V4 loadFrame4 (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
+inline void storeFrame (double* p, V4 a) noexcept { _mm256_storeu_pd (p, a.v); }
+
 // Scalar coefficients meet a vector.
 inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
 inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
