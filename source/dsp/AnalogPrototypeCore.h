@@ -111,6 +111,9 @@ public:
     public:
         explicit Run (AnalogPrototypeCore& filterCore) noexcept : core (filterCore)
         {
+            for (std::size_t i = 0; i < c.size(); ++i)
+                c[i] = inEveryLane (core.currentCoefficients[i], Value {});
+
             for (std::size_t k = 0; k < order; ++k)
             {
                 x[k] = loadAs<Value> (core.history[k]);
@@ -121,16 +124,15 @@ public:
         // Direct form I, summed from the oldest input to the newest, then from the oldest output to the newest.
         Value operator() (Value input) noexcept
         {
-            const auto& c = core.currentCoefficients;
-            Value sum = b (c, Order) * x[order - 1];
+            Value sum = b (Order) * x[order - 1];
 
             for (int k = Order - 1; k >= 1; --k)
-                sum = sum + b (c, k) * x[static_cast<std::size_t> (k - 1)];
+                sum = sum + b (k) * x[static_cast<std::size_t> (k - 1)];
 
-            sum = sum + b (c, 0) * input;
+            sum = sum + b (0) * input;
 
             for (int k = Order; k >= 1; --k)
-                sum = sum - a (c, k) * y[static_cast<std::size_t> (k - 1)];
+                sum = sum - a (k) * y[static_cast<std::size_t> (k - 1)];
 
             const Value output = withoutDenormals (sum);
 
@@ -157,6 +159,10 @@ public:
     private:
         static constexpr std::size_t order = static_cast<std::size_t> (Order);
         AnalogPrototypeCore& core;
+        std::array<Value, 2 * order + 1> c; // the coefficients in the order of Coefficients, in every lane
+
+        Value a (int k) const noexcept { return c[static_cast<std::size_t> (k - 1)]; }
+        Value b (int k) const noexcept { return c[static_cast<std::size_t> (Order + k)]; }
         Value x[order], y[order]; // x[n-1]..x[n-N], y[n-1]..y[n-N]
     };
 

@@ -68,6 +68,10 @@ inline Lanes operator+ (Lanes a, double b) noexcept { return a + Lanes::both (b)
 inline Lanes operator- (Lanes a, double b) noexcept { return a - Lanes::both (b); }
 inline Lanes operator- (double a, Lanes b) noexcept { return Lanes::both (a) - b; }
 
+// A coefficient in every lane of a value.
+inline double inEveryLane (double value, double) noexcept { return value; }
+inline Lanes inEveryLane (double value, Lanes) noexcept { return Lanes::both (value); }
+
 // The mono path uses channel 0 of every history entry.
 inline double load (const ChannelPair& pair, double) noexcept { return pair.left; }
 inline Lanes load (const ChannelPair& pair, Lanes) noexcept { return load (pair); }

@@ -524,19 +524,22 @@ void TarvikPtc::runProgram (Value* first, Value* second, int numFrames, bool las
 
 namespace
 {
-// The kernels take both channels as left/right pairs; mono runs channel 0 beside silence.
-void toPairs (const Lanes* frames, double* pairs, int numFrames) noexcept
+// The kernels take both channels as left/right pairs, which stereo frames already are; mono runs
+// channel 0 beside silence.
+const double* asPairs (const Lanes* frames, double*, int) noexcept
 {
-    std::copy_n (reinterpret_cast<const double*> (frames), 2 * numFrames, pairs);
+    return reinterpret_cast<const double*> (frames);
 }
 
-void toPairs (const double* frames, double* pairs, int numFrames) noexcept
+const double* asPairs (const double* frames, double* pairs, int numFrames) noexcept
 {
     for (int i = 0; i < numFrames; ++i)
     {
         pairs[2 * i] = frames[i];
         pairs[2 * i + 1] = 0.0;
     }
+
+    return pairs;
 }
 
 Lanes fromPair (const double* pair, Lanes) noexcept { return Lanes::of (pair[0], pair[1]); }
@@ -567,9 +570,9 @@ void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexc
     stage.highPass = &highPassBlock;
     stage.highPassState = &highPass.state.left;
 
-    alignas (64) double dry[2 * runLength];
+    alignas (64) double monoPairs[2 * runLength];
     alignas (64) double wet[2 * runLength];
-    toPairs (frames, dry, numFrames);
+    const double* dry = asPairs (frames, monoPairs, numFrames);
     (fourTimes ? kernels->saturate4x : kernels->saturate2x) (stage, dry, wet, numFrames);
 
     for (int i = 0; i < numFrames; ++i)
