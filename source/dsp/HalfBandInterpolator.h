@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StereoLanes.h"
+#include "VectorKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -84,6 +85,10 @@ public:
         storeSlotZero (branchA, a);
         storeSlotZero (branchB, b);
     }
+
+    // The same through a vector kernel: both branches of both channels side by side.
+    void processFrames (Lanes* frames, Lanes* second, int numFrames, const vector::Kernels& kernels) noexcept;
+    void processFrames (double* frames, double* second, int numFrames, const vector::Kernels& kernels) noexcept;
 
     std::array<AllpassStage, stagesPerBranch> branchA {};
     std::array<AllpassStage, stagesPerBranch> branchB {};

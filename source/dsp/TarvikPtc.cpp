@@ -422,7 +422,7 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
             for (int i = 0; i < numFrames; ++i)
                 first[static_cast<std::size_t> (i)] = doubledFrameAt (channels, start + i, Value {});
 
-            interpolator.processFrames (first.data(), second.data(), numFrames);
+            interpolator.processFrames (first.data(), second.data(), numFrames, *kernels);
         }
         else
         {

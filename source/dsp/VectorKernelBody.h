@@ -172,6 +172,45 @@ void decimate (const modes::DecimatorTables& t, modes::State& state, const doubl
         decimateOne<2> (t, state, in, out);
 }
 
+// ---- The half-band interpolator's even slots over a run of frames -----------------------------
+
+// Stage k of both branches for both channels in one value: branch A left, right, branch B left,
+// right. Each lane does what the per-sample stage does; the frame's first output is half of branch
+// A plus the zero call's branch B (0), its second half of the zero call's branch A (0) plus branch B.
+void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
+{
+    constexpr std::size_t stages = 6;
+    V4 c[stages], previous[stages + 1];
+
+    for (std::size_t s = 0; s < stages; ++s)
+        c[s] = load4 (coefficients + 4 * s);
+
+    for (std::size_t s = 0; s <= stages; ++s)
+        previous[s] = loadFrame4 (state + 4 * s);
+
+    const V4 zero = splat4 (0.0);
+
+    for (int n = 0; n < numFrames; ++n)
+    {
+        V4 input = spread4 (_mm_loadu_pd (frames + 2 * n));
+
+        for (std::size_t s = 0; s < stages; ++s)
+        {
+            const V4 output = c[s] * (input - previous[s + 1]) + previous[s];
+            previous[s] = input;
+            input = output;
+        }
+
+        previous[stages] = input;
+        const V4 halved = 0.5 * (input + zero);
+        _mm_storeu_pd (frames + 2 * n, pairOf<0> (halved));
+        _mm_storeu_pd (second + 2 * n, pairOf<1> (halved));
+    }
+
+    for (std::size_t s = 0; s <= stages; ++s)
+        storeFrame (state + 4 * s, previous[s]);
+}
+
 // ---- The saturation stage over a run of frames -------------------------------------------------
 
 template <std::size_t Factor, typename Frame, std::size_t... Pair>

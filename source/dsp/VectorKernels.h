@@ -39,6 +39,11 @@ struct Kernels
     // curve, inverse shelves, high-pass, down.
     void (*saturate4x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
     void (*saturate2x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
+
+    // The half-band interpolator's even slots: coefficients and state as rows of branch A left,
+    // right, branch B left, right (6 coefficient rows; x[n-2] of stage 1, then y[n-2] of stages 1-6).
+    // Frames in place, doubled input in, first output out; the second output into `second`.
+    void (*halfBand) (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept;
 };
 
 // Null for the per-sample realisation, or where it cannot run.

@@ -146,5 +146,5 @@ inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 #include "VectorKernelBody.h"
 } // namespace
 
-const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x };
+const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames };
 } // namespace osk::vector

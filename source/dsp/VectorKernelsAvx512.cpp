@@ -148,7 +148,7 @@ inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 #include "VectorKernelBody.h"
 } // namespace
 
-const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x };
+const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames };
 } // namespace osk::vector
 
 #if defined(__GNUC__) && ! defined(__clang__)
