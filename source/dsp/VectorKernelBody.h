@@ -3,13 +3,15 @@
 //   V8, V4        eight and four doubles: left/right pairs side by side;
 //   load8/load4   an aligned row; splat8/splat4 one value everywhere;
 //   + - * / with each other and with doubles, lanesMin, lanesMax;
+//   mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once;
 //   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
 //   spread8/spread4    an __m128d pair in every position;   fromPairs  pairs to a vector;
 //   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
 //   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;   spreadPair<j>
 //                      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.
 // Every lane does the same operations in the same order in either file, and the order of every
-// sum is fixed, so both give the same result to the bit. No include here: this text is pasted
+// sum is fixed, so both give the same result to the bit. The filters' products and sums are fused
+// where the per-sample forms leave the rounding free; the valve curve keeps its own operations. No include here: this text is pasted
 // into a namespace.
 
 // ---- The oversampling low-passes as modes ------------------------------------------------------
@@ -42,12 +44,12 @@ inline V8 half (const modes::Row& row, std::size_t h) noexcept { return load8 (r
 
 inline V8 realProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
 {
-    return half (c.re, h) * re - half (c.im, h) * im;
+    return mulSub (half (c.re, h), re, half (c.im, h) * im);
 }
 
 inline V8 imaginaryProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
 {
-    return half (c.re, h) * im + half (c.im, h) * re;
+    return mulAdd (half (c.re, h), im, half (c.im, h) * re);
 }
 
 // Mode states held in registers over a run of frames.
@@ -123,8 +125,8 @@ __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename F
 
         for (std::size_t k = 0; k + 1 < Factor; ++k)
         {
-            nextRe = nextRe + half (t.power[Factor - 1 - k].re, h) * everywhere[k];
-            nextIm = nextIm + half (t.power[Factor - 1 - k].im, h) * everywhere[k];
+            nextRe = mulAdd (half (t.power[Factor - 1 - k].re, h), everywhere[k], nextRe);
+            nextIm = mulAdd (half (t.power[Factor - 1 - k].im, h), everywhere[k], nextIm);
         }
 
         s.re[h] = withoutDenormals (nextRe + everywhere[Factor - 1]);
@@ -218,7 +220,7 @@ Frame sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame x, 
 {
     using F = FrameOf<Factor>;
     Frame sum = F::row (rows[0]) * broadcastPair<0> (x);
-    ((sum = Pair == 0 ? sum : sum + F::row (rows[Pair]) * broadcastPair<Pair> (x)), ...);
+    ((sum = Pair == 0 ? sum : mulAdd (F::row (rows[Pair]), broadcastPair<Pair> (x), sum)), ...);
     return sum;
 }
 
@@ -239,8 +241,8 @@ struct ShelfRun
     Frame operator() (Frame x) noexcept
     {
         const Frame inputs = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {});
-        const Frame past = F::row (rows.previousInput[0]) * x1 + F::row (rows.previousInput[1]) * x2;
-        const Frame fed = F::row (rows.previousOutput[0]) * y1 + F::row (rows.previousOutput[1]) * y2;
+        const Frame past = mulAdd (F::row (rows.previousInput[1]), x2, F::row (rows.previousInput[0]) * x1);
+        const Frame fed = mulAdd (F::row (rows.previousOutput[0]), y1, F::row (rows.previousOutput[1]) * y2);
         const Frame y = withoutDenormals ((inputs + past) + fed);
         x1 = broadcastPair<Factor - 1> (x);
         x2 = broadcastPair<Factor - 2> (x);
@@ -273,8 +275,8 @@ struct HighPassRun
 
     Frame operator() (Frame x) noexcept
     {
-        const Frame out = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {}) + F::row (rows.state) * state;
-        state = sumOfInputs<Factor> (rows.nextFromInput, x, std::make_index_sequence<Factor> {}) + F::row (rows.nextFromState) * state;
+        const Frame out = mulAdd (F::row (rows.state), state, sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {}));
+        state = mulAdd (F::row (rows.nextFromState), state, sumOfInputs<Factor> (rows.nextFromInput, x, std::make_index_sequence<Factor> {}));
         return out;
     }
 

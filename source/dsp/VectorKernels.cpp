@@ -13,7 +13,7 @@ bool processorHas (Realisation realisation) noexcept
     switch (realisation)
     {
         case Realisation::perSample: return true;
-        case Realisation::avx2: return __builtin_cpu_supports ("avx2");
+        case Realisation::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
         case Realisation::avx512: return OSK_WITH_AVX512 && __builtin_cpu_supports ("avx512f");
     }
 

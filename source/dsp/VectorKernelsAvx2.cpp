@@ -45,6 +45,8 @@ inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) };
 inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
 inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
 inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
+inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
+inline V4 mulSub (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmsub_pd (a.v, b.v, c.v) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm256_add_pd (a.low, b.low), _mm256_add_pd (a.high, b.high) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm256_sub_pd (a.low, b.low), _mm256_sub_pd (a.high, b.high) }; }
@@ -52,6 +54,8 @@ inline V8 operator* (V8 a, V8 b) noexcept { return { _mm256_mul_pd (a.low, b.low
 inline V8 operator/ (V8 a, V8 b) noexcept { return { _mm256_div_pd (a.low, b.low), _mm256_div_pd (a.high, b.high) }; }
 inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm256_min_pd (a.low, b.low), _mm256_min_pd (a.high, b.high) }; }
 inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm256_max_pd (a.low, b.low), _mm256_max_pd (a.high, b.high) }; }
+inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmadd_pd (a.low, b.low, c.low), _mm256_fmadd_pd (a.high, b.high, c.high) }; }
+inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmsub_pd (a.low, b.low, c.low), _mm256_fmsub_pd (a.high, b.high, c.high) }; }
 
 template <std::size_t J>
 V4 broadcastPair (V4 a) noexcept

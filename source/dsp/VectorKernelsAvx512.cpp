@@ -46,12 +46,17 @@ inline V8 operator/ (V8 a, V8 b) noexcept { return { _mm512_div_pd (a.v, b.v) };
 inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm512_min_pd (a.v, b.v) }; }
 inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm512_max_pd (a.v, b.v) }; }
 
+inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmadd_pd (a.v, b.v, c.v) }; }
+inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmsub_pd (a.v, b.v, c.v) }; }
+
 inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
 inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
 inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
 inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
 inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
 inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
+inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
+inline V4 mulSub (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmsub_pd (a.v, b.v, c.v) }; }
 
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
