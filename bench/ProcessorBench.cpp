@@ -1,5 +1,5 @@
 // Cost of the whole processor per block: every section on, EQ only, saturation only, everything
-// off; stereo and mono; at 44100 and 96000 Hz. Also silence after loud input, where filter tails
+// off; stereo and mono; at 44100 and 96000 Hz; every section on in each realisation. Also silence after loud input, where filter tails
 // could otherwise turn subnormal, and the value texts hosts ask for.
 #include "core/OSK_QX3AudioProcessor.h"
 
@@ -58,15 +58,9 @@ void reportPerFrame (benchmark::State& state, double rate)
     state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Arguments: sections, channels, sample rate.
-void processBlock (benchmark::State& state)
+// Noise through a prepared processor, one block per iteration.
+void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& processor, int channels, double rate)
 {
-    const auto sections = static_cast<Sections> (state.range (0));
-    const int channels = static_cast<int> (state.range (1));
-    const auto rate = static_cast<double> (state.range (2));
-
-    osk::OSK_QX3AudioProcessor processor;
-    configure (processor, sections);
     processor.setPlayConfigDetails (channels, channels, rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
 
@@ -86,9 +80,38 @@ void processBlock (benchmark::State& state)
     reportPerFrame (state, rate);
 }
 
+// Arguments: sections, channels, sample rate.
+void processBlock (benchmark::State& state)
+{
+    osk::OSK_QX3AudioProcessor processor;
+    configure (processor, static_cast<Sections> (state.range (0)));
+    measureBlocks (state, processor, static_cast<int> (state.range (1)), static_cast<double> (state.range (2)));
+}
+
 BENCHMARK (processBlock)
     ->ArgNames ({ "sections", "channels", "rate" })
     ->ArgsProduct ({ { everything, eqOnly, saturationOnly, nothing }, { 2, 1 }, { 44100, 96000 } });
+
+// Every section on with the realisation forced: the per-sample forms (arg 0), AVX2 (1), AVX-512 (2).
+void processBlockRealisation (benchmark::State& state)
+{
+    const auto realisation = static_cast<osk::Realisation> (state.range (0));
+
+    if (! osk::canRun (realisation))
+    {
+        state.SkipWithError ("this processor cannot run this realisation");
+        return;
+    }
+
+    osk::OSK_QX3AudioProcessor processor;
+    processor.selectRealisation (realisation);
+    configure (processor, everything);
+    measureBlocks (state, processor, static_cast<int> (state.range (1)), static_cast<double> (state.range (2)));
+}
+
+BENCHMARK (processBlockRealisation)
+    ->ArgNames ({ "realisation", "channels", "rate" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 } });
 
 // One second of silence, after one second of loud noise and `silence` seconds of silence more:
 // every section on, stereo, 44100 Hz.

@@ -44,6 +44,10 @@ public:
     // give each processor the function that makes its editor (the command-line program gives none).
     using EditorFactory = juce::AudioProcessorEditor* (*) (OSK_QX3AudioProcessor&);
     void setEditorFactory (EditorFactory factory) noexcept { editorFactory = factory; }
+
+    // The chain runs the widest realisation this processor can run; benchmarks and tests may ask
+    // for a narrower one before playback starts. Message thread, never while audio runs.
+    void selectRealisation (Realisation realisation) noexcept { chain.selectRealisation (realisation); }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return editorFactory != nullptr; }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace osk
@@ -430,11 +431,18 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
                 first[static_cast<std::size_t> (i)] = frameAt (channels, start + i, Value {});
         }
 
-        if (midrangeActive)
-            runMidrange (first.data(), second.data(), numFrames, lastRun);
+        if (bothEqualisersRest<Value>())
+        {
+            runEqualisers (first.data(), second.data(), numFrames);
+        }
+        else
+        {
+            if (midrangeActive)
+                runMidrange (first.data(), second.data(), numFrames, lastRun);
 
-        if (programActive)
-            runProgram (first.data(), second.data(), numFrames, lastRun);
+            if (programActive)
+                runProgram (first.data(), second.data(), numFrames, lastRun);
+        }
 
         if (saturationActive)
             runSaturation (first.data(), numFrames, lastRun);
@@ -442,6 +450,28 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
         for (int i = 0; i < numFrames; ++i)
             writeFrame (channels, start + i, first[static_cast<std::size_t> (i)]);
     }
+}
+
+// Stereo with both EQ sections on, no fade and no glide: one kernel loop for both.
+template <typename Value>
+bool TarvikPtc::bothEqualisersRest() const noexcept
+{
+    return std::is_same_v<Value, Lanes> && midrangeActive && programActive && ! midrangeFade.ramping && ! programFade.ramping
+           && ! meqLow.isGliding() && ! meqMid.isGliding() && ! meqHigh.isGliding() && ! eqp.isGliding();
+}
+
+template <typename Value>
+void TarvikPtc::runEqualisers (Value* first, Value* second, int numFrames) noexcept
+{
+    vector::EqualiserRun run;
+    run.bands[0] = &meqLow;
+    run.bands[1] = &meqMid;
+    run.bands[2] = &meqHigh;
+    run.program = &eqp;
+    run.midrangeFactor = midrangeInputFactor;
+    run.programFactor = programInputFactor;
+    run.oversampled = oversampled;
+    kernels->equalisers (run, reinterpret_cast<double*> (first), reinterpret_cast<double*> (second), numFrames);
 }
 
 template <typename Value>

@@ -93,6 +93,12 @@ private:
     // One run of frames through a section, in place: `first` holds the frames (in the oversampled
     // plan the first EQ-rate sub-samples), `second` the second sub-samples.
     template <typename Value>
+    bool bothEqualisersRest() const noexcept;
+
+    template <typename Value>
+    void runEqualisers (Value* first, Value* second, int numFrames) noexcept;
+
+    template <typename Value>
     void runMidrange (Value* first, Value* second, int numFrames, bool lastRun) noexcept;
 
     template <typename Value>

@@ -213,6 +213,92 @@ void halfBandFrames (const double* coefficients, double* state, double* frames, 
         storeFrame (state + 4 * s, previous[s]);
 }
 
+// ---- Both EQ sections at rest over a run of stereo frames --------------------------------------
+
+// Two lanes, left and right, for the cores' own per-sample arithmetic (AnalogPrototypeCore::Run).
+struct V2
+{
+    __m128d v;
+};
+
+inline V2 operator+ (V2 a, V2 b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+inline V2 operator- (V2 a, V2 b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+inline V2 operator* (V2 a, V2 b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+inline V2 operator+ (V2 a, double b) noexcept { return { _mm_add_pd (a.v, _mm_set1_pd (b)) }; }
+inline V2 operator- (V2 a, double b) noexcept { return { _mm_sub_pd (a.v, _mm_set1_pd (b)) }; }
+inline V2 operator* (double a, V2 b) noexcept { return { _mm_mul_pd (_mm_set1_pd (a), b.v) }; }
+inline V2 inEveryLane (double value, V2) noexcept { return { _mm_set1_pd (value) }; }
+inline V2 load (const ChannelPair& pair, V2) noexcept { return { _mm_load_pd (&pair.left) }; }
+inline void store (ChannelPair& pair, V2 value) noexcept { _mm_store_pd (&pair.left, value.v); }
+
+// Skewed like the saturation stage: in one pass the low band takes frame n, the mid band frame
+// n - 1, the high band n - 2 and the program section n - 3, so the four recursions run side by side.
+void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
+{
+    AnalogPrototypeCore<2>::Run<V2> low (*run.bands[0]), mid (*run.bands[1]), high (*run.bands[2]);
+    AnalogPrototypeCore<5>::Run<V2> program (*run.program);
+
+    // Each stage's outputs for its frame: the first sub-sample, and the second in the oversampled plan.
+    V2 lowFirst {}, lowSecond {}, midFirst {}, midSecond {}, highFirst {}, highSecond {};
+    constexpr int depth = 3;
+    const bool both = run.oversampled;
+
+    const auto pass = [&] (int n, auto everyStage) {
+        const auto runs = [&] (int behind) {
+            return decltype (everyStage)::value || (n - behind >= 0 && n - behind < numFrames);
+        };
+
+        if (runs (3))
+        {
+            _mm_storeu_pd (frames + 2 * (n - 3), program (run.programFactor * highFirst).v);
+
+            if (both)
+                program (run.programFactor * highSecond);
+        }
+
+        if (runs (2))
+        {
+            highFirst = high (midFirst);
+
+            if (both)
+                highSecond = high (midSecond);
+        }
+
+        if (runs (1))
+        {
+            midFirst = mid (lowFirst);
+
+            if (both)
+                midSecond = mid (lowSecond);
+        }
+
+        if (runs (0))
+        {
+            lowFirst = low (run.midrangeFactor * V2 { _mm_loadu_pd (frames + 2 * n) });
+
+            if (both)
+                lowSecond = low (run.midrangeFactor * V2 { _mm_loadu_pd (second + 2 * n) });
+        }
+    };
+
+    const int passes = numFrames + depth;
+    int n = 0;
+
+    for (; n < (depth < passes ? depth : passes); ++n)
+        pass (n, std::false_type {});
+
+    for (; n < numFrames; ++n)
+        pass (n, std::true_type {});
+
+    for (; n < passes; ++n)
+        pass (n, std::false_type {});
+
+    low.storeBack();
+    mid.storeBack();
+    high.storeBack();
+    program.storeBack();
+}
+
 // ---- The saturation stage over a run of frames -------------------------------------------------
 
 template <std::size_t Factor, typename Frame, std::size_t... Pair>

@@ -14,7 +14,9 @@ bool processorHas (Realisation realisation) noexcept
     {
         case Realisation::perSample: return true;
         case Realisation::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        case Realisation::avx512: return OSK_WITH_AVX512 && __builtin_cpu_supports ("avx512f");
+        case Realisation::avx512:
+            return OSK_WITH_AVX512 && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl")
+                   && __builtin_cpu_supports ("fma");
     }
 
     return false;

@@ -5,6 +5,7 @@
 // own instruction set, and nothing else is.
 #pragma once
 
+#include "AnalogPrototypeCore.h"
 #include "BlockForms.h"
 #include "ModeTables.h"
 #include "Realisation.h"
@@ -29,6 +30,17 @@ struct SaturationStage
     double* highPassState = nullptr; // left/right pair
 };
 
+// Both EQ sections on and at rest: the three mid-range bands, then the program section, each with
+// its fixed input factor; in the oversampled plan on both EQ-rate sub-samples.
+struct EqualiserRun
+{
+    AnalogPrototypeCore<2>* bands[3] {};
+    AnalogPrototypeCore<5>* program = nullptr;
+    double midrangeFactor = 0.0;
+    double programFactor = 0.0;
+    bool oversampled = true;
+};
+
 struct Kernels
 {
     // One frame of both channels: input and outputs as left/right pairs, sub-sample after sub-sample.
@@ -44,6 +56,11 @@ struct Kernels
     // right, branch B left, right (6 coefficient rows; x[n-2] of stage 1, then y[n-2] of stages 1-6).
     // Frames in place, doubled input in, first output out; the second output into `second`.
     void (*halfBand) (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept;
+
+    // Stereo frames as left/right pairs in place (the program section's output in `frames`): the
+    // per-sample cores' arithmetic to the bit, in one loop so the two sections' recursions overlap,
+    // with registers enough to hold both sections' history.
+    void (*equalisers) (const EqualiserRun&, double* frames, double* second, int numFrames) noexcept;
 };
 
 // Null for the per-sample realisation, or where it cannot run.

@@ -150,5 +150,5 @@ inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 #include "VectorKernelBody.h"
 } // namespace
 
-const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames };
+const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, equalisers };
 } // namespace osk::vector

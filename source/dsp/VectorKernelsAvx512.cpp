@@ -153,7 +153,7 @@ inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 #include "VectorKernelBody.h"
 } // namespace
 
-const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames };
+const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, equalisers };
 } // namespace osk::vector
 
 #if defined(__GNUC__) && ! defined(__clang__)
