@@ -9,6 +9,7 @@
 #include "dsp/RateLengths.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace osk
@@ -145,6 +146,7 @@ void OSK_QX3AudioProcessor::passUnprocessed (juce::AudioBuffer<float>& buffer) c
 
 // A non-finite sample would live on in every recursive filter's history, and a huge one could
 // overflow the float output: the former becomes silence, the latter is held at +-1e6 (+120 dBFS).
+// Written without a branch so the loop runs in vectors.
 void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int numSamples) noexcept
 {
     constexpr float largestSample = 1.0e6f;
@@ -157,9 +159,8 @@ void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int 
         for (int i = 0; i < numSamples; ++i)
         {
             const float sample = samples[i];
-
-            if (! (std::abs (sample) <= largestSample))
-                samples[i] = std::isfinite (sample) ? std::copysign (largestSample, sample) : 0.0f;
+            const bool finite = std::abs (sample) <= std::numeric_limits<float>::max();
+            samples[i] = finite ? std::clamp (sample, -largestSample, largestSample) : 0.0f;
         }
     }
 }

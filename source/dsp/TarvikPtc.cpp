@@ -67,6 +67,53 @@ void writeFrame (float* const* channels, int i, Lanes frame) noexcept
     channels[0][i] = static_cast<float> (frame.left());
     channels[1][i] = static_cast<float> (frame.right());
 }
+
+// A run of frames from the float buffers, doubled or not, and back: the same conversions frame by
+// frame, two stereo frames at a time where the lanes are SSE2.
+template <typename Value>
+void readRun (float* const* channels, int start, int numFrames, bool doubled, Value* frames) noexcept
+{
+    int i = 0;
+
+#if OSK_SSE2_LANES
+    if constexpr (std::is_same_v<Value, Lanes>)
+    {
+        const __m128 factor = _mm_set1_ps (doubled ? 2.0f : 1.0f);
+
+        for (; i + 2 <= numFrames; i += 2)
+        {
+            const auto twoOf = [&] (const float* samples) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (samples + start + i))); };
+            const __m128 pairs = _mm_mul_ps (_mm_unpacklo_ps (twoOf (channels[0]), twoOf (channels[1])), factor);
+            frames[i] = Lanes { _mm_cvtps_pd (pairs) };
+            frames[i + 1] = Lanes { _mm_cvtps_pd (_mm_movehl_ps (pairs, pairs)) };
+        }
+    }
+#endif
+
+    for (; i < numFrames; ++i)
+        frames[i] = doubled ? doubledFrameAt (channels, start + i, Value {}) : frameAt (channels, start + i, Value {});
+}
+
+template <typename Value>
+void writeRun (float* const* channels, int start, int numFrames, const Value* frames) noexcept
+{
+    int i = 0;
+
+#if OSK_SSE2_LANES
+    if constexpr (std::is_same_v<Value, Lanes>)
+    {
+        for (; i + 2 <= numFrames; i += 2)
+        {
+            const __m128 leftsThenRights = _mm_unpacklo_ps (_mm_cvtpd_ps (frames[i].v), _mm_cvtpd_ps (frames[i + 1].v));
+            _mm_storel_pi (reinterpret_cast<__m64*> (channels[0] + start + i), leftsThenRights);
+            _mm_storeh_pi (reinterpret_cast<__m64*> (channels[1] + start + i), leftsThenRights);
+        }
+    }
+#endif
+
+    for (; i < numFrames; ++i)
+        writeFrame (channels, start + i, frames[i]);
+}
 } // namespace
 
 TarvikPtc::TarvikPtc()
@@ -418,18 +465,10 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
         const int numFrames = std::min (runLength, numSamples - start);
         const bool lastRun = start + numFrames == numSamples;
 
-        if (oversampled)
-        {
-            for (int i = 0; i < numFrames; ++i)
-                first[static_cast<std::size_t> (i)] = doubledFrameAt (channels, start + i, Value {});
+        readRun (channels, start, numFrames, oversampled, first.data());
 
+        if (oversampled)
             interpolator.processFrames (first.data(), second.data(), numFrames, *kernels);
-        }
-        else
-        {
-            for (int i = 0; i < numFrames; ++i)
-                first[static_cast<std::size_t> (i)] = frameAt (channels, start + i, Value {});
-        }
 
         if (bothEqualisersRest<Value>())
         {
@@ -447,8 +486,7 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
         if (saturationActive)
             runSaturation (first.data(), numFrames, lastRun);
 
-        for (int i = 0; i < numFrames; ++i)
-            writeFrame (channels, start + i, first[static_cast<std::size_t> (i)]);
+        writeRun (channels, start, numFrames, first.data());
     }
 }
 
