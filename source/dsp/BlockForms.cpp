@@ -16,9 +16,14 @@ void setLanes (Row& row, std::size_t subSample, Wide value) noexcept
 }
 
 // One frame of the biquad from inputs x and history (x[-1], x[-2], y[-1], y[-2]).
-std::array<Wide, maxFactor> biquadFrame (const double* c, const std::array<Wide, maxFactor>& x, std::size_t factor,
+std::array<Wide, maxFactor> biquadFrame (const double* coefficients, const std::array<Wide, maxFactor>& x, std::size_t factor,
                                          Wide x1, Wide x2, Wide y1, Wide y2) noexcept
 {
+    Wide c[5];
+
+    for (std::size_t i = 0; i < 5; ++i)
+        c[i] = static_cast<Wide> (coefficients[i]);
+
     std::array<Wide, maxFactor> y {};
 
     for (std::size_t k = 0; k < factor; ++k)
@@ -102,9 +107,9 @@ OnePole highPassOf (double g, double G, std::size_t factor) noexcept
     };
 
     for (std::size_t j = 0; j < factor; ++j)
-        keep (rows.input[j], rows.nextFromInput[j], highPassFrame (g, G, unit (j), factor, 0.0L));
+        keep (rows.input[j], rows.nextFromInput[j], highPassFrame (static_cast<Wide> (g), static_cast<Wide> (G), unit (j), factor, 0.0L));
 
-    keep (rows.state, rows.nextFromState, highPassFrame (g, G, {}, factor, 1.0L));
+    keep (rows.state, rows.nextFromState, highPassFrame (static_cast<Wide> (g), static_cast<Wide> (G), {}, factor, 1.0L));
     return rows;
 }
 

@@ -5,7 +5,7 @@
 //   + - * / with each other and with doubles, lanesMin, lanesMax;
 //   mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once;
 //   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
-//   spread8/spread4    an __m128d pair in every position;   fromPairs  pairs to a vector;
+//   spread8/spread4    an __m128d pair in every position;
 //   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
 //   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;   spreadPair<j>
 //                      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.

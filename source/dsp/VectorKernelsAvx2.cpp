@@ -46,7 +46,6 @@ inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) };
 inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
 inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
 inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
-inline V4 mulSub (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmsub_pd (a.v, b.v, c.v) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm256_add_pd (a.low, b.low), _mm256_add_pd (a.high, b.high) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm256_sub_pd (a.low, b.low), _mm256_sub_pd (a.high, b.high) }; }
@@ -91,14 +90,6 @@ inline V8 spread8 (__m128d p) noexcept
 {
     const V4 both = spread4 (p);
     return { both.v, both.v };
-}
-
-inline V4 fromPairs (const __m128d (&p)[2]) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1) }; }
-
-inline V8 fromPairs (const __m128d (&p)[4]) noexcept
-{
-    return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1),
-             _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[2]), p[3], 1) };
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (a.low, a.high) }; }

@@ -56,7 +56,6 @@ inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) };
 inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
 inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
 inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
-inline V4 mulSub (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmsub_pd (a.v, b.v, c.v) }; }
 
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
@@ -91,15 +90,6 @@ inline V8 spread8 (__m128d p) noexcept
 {
     const __m512d v = _mm512_castpd128_pd512 (p);
     return { _mm512_shuffle_f64x2 (v, v, 0) };
-}
-
-inline V4 fromPairs (const __m128d (&p)[2]) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1) }; }
-
-inline V8 fromPairs (const __m128d (&p)[4]) noexcept
-{
-    const __m256d low = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0]), p[1], 1);
-    const __m256d high = _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[2]), p[3], 1);
-    return { _mm512_insertf64x4 (_mm512_castpd256_pd512 (low), high, 1) };
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (_mm512_castpd512_pd256 (a.v), _mm512_extractf64x4_pd (a.v, 1)) }; }

@@ -213,13 +213,15 @@ TEST (VectorRealisation, BlockFormsAreTheRecursionsRegrouped)
             {
                 const auto rows = blockform::biquadOf (c, factor);
                 const auto x = noise (factor + 4, 1.0, 5);
-                long double x1 = x[0], x2 = x[1], y1 = x[2], y2 = x[3];
+                auto x1 = static_cast<long double> (x[0]), x2 = static_cast<long double> (x[1]);
+                auto y1 = static_cast<long double> (x[2]), y2 = static_cast<long double> (x[3]);
                 const long double history[] = { x1, x2, y1, y2 };
 
                 for (std::size_t k = 0; k < factor; ++k)
                 {
-                    const long double input = x[4 + k];
-                    const long double y = c[0] * input + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2;
+                    const auto input = static_cast<long double> (x[4 + k]);
+                    const auto w = [c] (int i) { return static_cast<long double> (c[i]); };
+                    const long double y = w (0) * input + w (1) * x1 + w (2) * x2 - w (3) * y1 - w (4) * y2;
                     x2 = x1;
                     x1 = input;
                     y2 = y1;
@@ -241,15 +243,16 @@ TEST (VectorRealisation, BlockFormsAreTheRecursionsRegrouped)
         highPass.setCutoff (10.0f);
         const auto rows = blockform::highPassOf (highPass.g, highPass.G, factor);
         const auto x = noise (factor + 1, 1.0, 6);
-        long double s = x[0];
+        auto s = static_cast<long double> (x[0]);
         const long double s0 = s;
         long double nextState = lane (rows.nextFromState, 0) * s0;
 
         for (std::size_t k = 0; k < factor; ++k)
         {
-            const long double input = x[1 + k];
-            const long double lowPass = (highPass.g * input + s) * highPass.G;
-            s = (input - lowPass) * highPass.g + lowPass;
+            const auto input = static_cast<long double> (x[1 + k]);
+            const auto g = static_cast<long double> (highPass.g), G = static_cast<long double> (highPass.G);
+            const long double lowPass = (g * input + s) * G;
+            s = (input - lowPass) * g + lowPass;
 
             long double block = lane (rows.state, k) * s0;
 
