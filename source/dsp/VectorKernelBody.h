@@ -7,12 +7,12 @@
 //   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
 //   spread8/spread4    an __m128d pair in every position;
 //   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
-//   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;   spreadPair<j>
-//                      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.
+//   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;
+//   spreadPair<j>      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.
 // Every lane does the same operations in the same order in either file, and the order of every
 // sum is fixed, so both give the same result to the bit. The filters' products and sums are fused
-// where the per-sample forms leave the rounding free; the valve curve keeps its own operations. No include here: this text is pasted
-// into a namespace.
+// where the per-sample forms leave the rounding free; the valve curve keeps its own operations.
+// No include here: this text is pasted into a namespace.
 
 // ---- The oversampling low-passes as modes ------------------------------------------------------
 
