@@ -20,9 +20,10 @@ constexpr double secondHarmonicWeight = 0.1;               // -20 dB
 constexpr double thirdHarmonicWeight = 0.05623413251903491; // -25 dB
 } // namespace valve
 
-// Value is a double, or both channels of a frame with the same arithmetic per lane.
+// Value is a double, or both channels of a frame with the same arithmetic per lane. Always inlined:
+// it sits inside the saturation stage's loops, whose vectors should not pass through memory.
 template <typename Value>
-Value valveCurve (Value input) noexcept
+[[gnu::always_inline]] inline Value valveCurve (Value input) noexcept
 {
     using namespace valve;
     const Value a = drive * input;
