@@ -470,7 +470,7 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
         if (oversampled)
             interpolator.processFrames (first.data(), second.data(), numFrames, *kernels);
 
-        if (bothEqualisersRest<Value>())
+        if (bothEqualisersRest())
         {
             runEqualisers (first.data(), second.data(), numFrames);
         }
@@ -490,16 +490,14 @@ void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
     }
 }
 
-// Stereo with both EQ sections on, no fade and no glide: one kernel loop for both.
-template <typename Value>
+// Both EQ sections on, no fade and no glide: one kernel loop for both.
 bool TarvikPtc::bothEqualisersRest() const noexcept
 {
-    return std::is_same_v<Value, Lanes> && midrangeActive && programActive && ! midrangeFade.ramping && ! programFade.ramping
-           && ! meqLow.isGliding() && ! meqMid.isGliding() && ! meqHigh.isGliding() && ! eqp.isGliding();
+    return midrangeActive && programActive && ! midrangeFade.ramping && ! programFade.ramping && ! meqLow.isGliding()
+           && ! meqMid.isGliding() && ! meqHigh.isGliding() && ! eqp.isGliding();
 }
 
-template <typename Value>
-void TarvikPtc::runEqualisers (Value* first, Value* second, int numFrames) noexcept
+vector::EqualiserRun TarvikPtc::equaliserRun() noexcept
 {
     vector::EqualiserRun run;
     run.bands[0] = &meqLow;
@@ -509,7 +507,41 @@ void TarvikPtc::runEqualisers (Value* first, Value* second, int numFrames) noexc
     run.midrangeFactor = midrangeInputFactor;
     run.programFactor = programInputFactor;
     run.oversampled = oversampled;
-    kernels->equalisers (run, reinterpret_cast<double*> (first), reinterpret_cast<double*> (second), numFrames);
+    return run;
+}
+
+void TarvikPtc::runEqualisers (Lanes* first, Lanes* second, int numFrames) noexcept
+{
+    kernels->equalisers (equaliserRun(), reinterpret_cast<double*> (first), reinterpret_cast<double*> (second), numFrames);
+}
+
+// Mono runs channel 0 beside silence, and channel 1's history stays as it was.
+void TarvikPtc::runEqualisers (double* first, double* second, int numFrames) noexcept
+{
+    std::array<Lanes, runLength> firstPairs, secondPairs;
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        firstPairs[static_cast<std::size_t> (i)] = Lanes::of (first[i], 0.0);
+        secondPairs[static_cast<std::size_t> (i)] = Lanes::of (oversampled ? second[i] : 0.0, 0.0);
+    }
+
+    const auto lowHistory = meqLow.history, midHistory = meqMid.history, highHistory = meqHigh.history;
+    const auto programHistory = eqp.history;
+    runEqualisers (firstPairs.data(), secondPairs.data(), numFrames);
+
+    for (int i = 0; i < numFrames; ++i)
+        first[i] = firstPairs[static_cast<std::size_t> (i)].left();
+
+    const auto keepChannel1 = [] (auto& history, const auto& before) {
+        for (std::size_t k = 0; k < history.size(); ++k)
+            history[k].right = before[k].right;
+    };
+
+    keepChannel1 (meqLow.history, lowHistory);
+    keepChannel1 (meqMid.history, midHistory);
+    keepChannel1 (meqHigh.history, highHistory);
+    keepChannel1 (eqp.history, programHistory);
 }
 
 template <typename Value>

@@ -92,11 +92,10 @@ private:
 
     // One run of frames through a section, in place: `first` holds the frames (in the oversampled
     // plan the first EQ-rate sub-samples), `second` the second sub-samples.
-    template <typename Value>
     bool bothEqualisersRest() const noexcept;
-
-    template <typename Value>
-    void runEqualisers (Value* first, Value* second, int numFrames) noexcept;
+    vector::EqualiserRun equaliserRun() noexcept;
+    void runEqualisers (Lanes* first, Lanes* second, int numFrames) noexcept;
+    void runEqualisers (double* first, double* second, int numFrames) noexcept;
 
     template <typename Value>
     void runMidrange (Value* first, Value* second, int numFrames, bool lastRun) noexcept;

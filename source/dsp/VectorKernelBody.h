@@ -8,7 +8,10 @@
 //   spread8/spread4    an __m128d pair in every position;
 //   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
 //   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;
-//   spreadPair<j>      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame.
+//   spreadPair<j>      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame;
+//   OSK_MODE_FRAME     how the modes' frame steps are declared: AVX2, whose eight-lane frames would
+//                      otherwise pass through memory, inlines them; AVX-512 keeps its registers for
+//                      the skewed loop.
 // Every lane does the same operations in the same order in either file, and the order of every
 // sum is fixed, so both give the same result to the bit. The filters' products and sums are fused
 // where the per-sample forms leave the rounding free; the valve curve keeps its own operations.
@@ -80,7 +83,7 @@ struct ModeState
 // y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
 // from p^(factor-1) u, with the 1e-20 step. The sums of the modes come out as one frame.
 template <std::size_t Factor>
-typename FrameOf<Factor>::Type interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+OSK_MODE_FRAME typename FrameOf<Factor>::Type interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
 {
     const V8 everywhere = spread8 (x);
     V8 sums[Factor];
@@ -110,7 +113,7 @@ typename FrameOf<Factor>::Type interpolateFrame (const modes::InterpolatorTables
 
 // y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
 template <std::size_t Factor, std::size_t... K>
-__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in, std::index_sequence<K...>) noexcept
+OSK_MODE_FRAME __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in, std::index_sequence<K...>) noexcept
 {
     const V8 everywhere[Factor] { spreadPair<K> (in)... };
     V8 sum = splat8 (0.0);

@@ -138,7 +138,9 @@ inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
 inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
 inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 
+#define OSK_MODE_FRAME [[gnu::always_inline]] inline
 #include "VectorKernelBody.h"
+#undef OSK_MODE_FRAME
 } // namespace
 
 const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, equalisers };
