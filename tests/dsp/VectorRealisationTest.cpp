@@ -298,8 +298,8 @@ namespace
 class ScriptedChain
 {
 public:
-    ScriptedChain (float rate, Realisation realisation, bool modesForOversampling)
-        : chain (preparedChain (rate, allOn))
+    ScriptedChain (float rate, Realisation realisation, bool modesForOversampling, bool saturation)
+        : chain (preparedChain (rate, saturation ? allOn : withoutSaturation())), switchesSaturation (saturation)
     {
         chain->selectRealisation (realisation);
 
@@ -321,7 +321,7 @@ public:
         {
             case 0: // a section switch
             {
-                const int which = static_cast<int> (random() % 3);
+                const int which = static_cast<int> (random() % (switchesSaturation ? 3 : 2));
                 const int index = which == 0 ? chainMeqOn : which == 1 ? chainEqpOn : chainSaturationOn;
                 const bool on = chain->getParameter (index) <= 0.0f;
                 chain->setParameter (index, on ? 1.0f : 0.0f);
@@ -345,7 +345,15 @@ public:
         }
     }
 
+    static ChainValues withoutSaturation()
+    {
+        ChainValues values = allOn;
+        values[chainSaturationOn] = 0.0f;
+        return values;
+    }
+
     std::unique_ptr<TarvikPtc> chain;
+    bool switchesSaturation;
 };
 
 struct Difference
@@ -356,9 +364,9 @@ struct Difference
 };
 
 // The chains run the same script side by side on the same input.
-Difference scriptedDifference (float rate, bool stereo, Realisation realisation, unsigned seed)
+Difference scriptedDifference (float rate, bool stereo, Realisation realisation, unsigned seed, bool saturation = true)
 {
-    ScriptedChain tested (rate, realisation, true), reference (rate, Realisation::perSample, true);
+    ScriptedChain tested (rate, realisation, true, saturation), reference (rate, Realisation::perSample, true, saturation);
     std::mt19937 random { seed }, testedScript { seed + 1 }, referenceScript { seed + 1 };
     const int blockSizes[] = { 1, 2, 7, 63, 64, 65, 127, 128, 129, 300, 511, 1024, 4096 };
     Difference difference;
@@ -437,6 +445,17 @@ TEST (VectorRealisation, ChainSoundsLikeThePerSampleChainThroughAScript)
     RecordProperty ("largestDifference", largest.str());
     RecordProperty ("largestFloatStepsAtLevel", steps.str());
     RecordProperty ("samplesCompared", std::to_string (worst.samples));
+}
+
+// Without the saturation stage the vector realisations do the per-sample arithmetic, regrouped:
+// the same output to the bit through the same script.
+TEST (VectorRealisation, EqualisersAloneSoundExactlyLikeThePerSampleChain)
+{
+    for (const auto realisation : vectorRealisations())
+        for (const float rate : { 44100.0f, 96000.0f })
+            for (const bool stereo : { true, false })
+                EXPECT_EQ (scriptedDifference (rate, stereo, realisation, 13u, false).largest, 0.0)
+                    << rate << " Hz, " << (stereo ? "stereo" : "mono");
 }
 
 // Mono is the left channel of stereo to the bit in the vector realisations too.
