@@ -99,6 +99,40 @@ public:
         return filter (input);
     }
 
+    // One sample of the direct form I, summed from the oldest input to the newest, then from the
+    // oldest output to the newest, with the 1e-20 step; x and y hold x[n-1]..x[n-N] and
+    // y[n-1]..y[n-N] and move on by one. c holds the coefficients in the order of Coefficients, each
+    // as a value of the lanes it serves (lanes may serve different filters of this order).
+    template <typename Value>
+    static Value directFormStep (const Value* c, Value (&x)[static_cast<std::size_t> (Order)], Value (&y)[static_cast<std::size_t> (Order)],
+                                 Value input) noexcept
+    {
+        const auto aOf = [c] (int k) { return c[static_cast<std::size_t> (k - 1)]; };
+        const auto bOf = [c] (int k) { return c[static_cast<std::size_t> (Order + k)]; };
+        const auto at = [] (int k) { return static_cast<std::size_t> (k - 1); };
+        Value sum = bOf (Order) * x[at (Order)];
+
+        for (int k = Order - 1; k >= 1; --k)
+            sum = sum + bOf (k) * x[at (k)];
+
+        sum = sum + bOf (0) * input;
+
+        for (int k = Order; k >= 1; --k)
+            sum = sum - aOf (k) * y[at (k)];
+
+        const Value output = withoutDenormals (sum);
+
+        for (std::size_t k = Order - 1; k > 0; --k)
+        {
+            x[k] = x[k - 1];
+            y[k] = y[k - 1];
+        }
+
+        x[0] = input;
+        y[0] = output;
+        return output;
+    }
+
     // True while a glide moves the coefficients.
     bool isGliding() const noexcept { return rampCounter < rampLength; }
 
@@ -121,31 +155,7 @@ public:
             }
         }
 
-        // Direct form I, summed from the oldest input to the newest, then from the oldest output to the newest.
-        Value operator() (Value input) noexcept
-        {
-            Value sum = b (Order) * x[order - 1];
-
-            for (int k = Order - 1; k >= 1; --k)
-                sum = sum + b (k) * x[static_cast<std::size_t> (k - 1)];
-
-            sum = sum + b (0) * input;
-
-            for (int k = Order; k >= 1; --k)
-                sum = sum - a (k) * y[static_cast<std::size_t> (k - 1)];
-
-            const Value output = withoutDenormals (sum);
-
-            for (std::size_t k = order - 1; k > 0; --k)
-            {
-                x[k] = x[k - 1];
-                y[k] = y[k - 1];
-            }
-
-            x[0] = input;
-            y[0] = output;
-            return output;
-        }
+        Value operator() (Value input) noexcept { return directFormStep (c.data(), x, y, input); }
 
         void storeBack() noexcept
         {
@@ -160,10 +170,7 @@ public:
         static constexpr std::size_t order = static_cast<std::size_t> (Order);
         AnalogPrototypeCore& core;
         std::array<Value, 2 * order + 1> c; // the coefficients in the order of Coefficients, in every lane
-
-        Value a (int k) const noexcept { return c[static_cast<std::size_t> (k - 1)]; }
-        Value b (int k) const noexcept { return c[static_cast<std::size_t> (Order + k)]; }
-        Value x[order], y[order]; // x[n-1]..x[n-N], y[n-1]..y[n-N]
+        Value x[order], y[order];           // x[n-1]..x[n-N], y[n-1]..y[n-N]
     };
 
     // The history of one channel, in the order of History (for inspection).
