@@ -236,7 +236,8 @@ inline void store (ChannelPair& pair, V2 value) noexcept { _mm_store_pd (&pair.l
 
 // Skewed like the saturation stage: in one pass the low band takes frame n, the mid band frame
 // n - 1, the high band n - 2 and the program section n - 3, so the four recursions run side by side.
-void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
+template <bool both>
+void equaliserPasses (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
 {
     AnalogPrototypeCore<2>::Run<V2> low (*run.bands[0]), mid (*run.bands[1]), high (*run.bands[2]);
     AnalogPrototypeCore<5>::Run<V2> program (*run.program);
@@ -244,7 +245,6 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
     // Each stage's outputs for its frame: the first sub-sample, and the second in the oversampled plan.
     V2 lowFirst {}, lowSecond {}, midFirst {}, midSecond {}, highFirst {}, highSecond {};
     constexpr int depth = 3;
-    const bool both = run.oversampled;
 
     const auto pass = [&] (int n, auto everyStage) {
         const auto runs = [&] (int behind) {
@@ -255,7 +255,7 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
         {
             _mm_storeu_pd (frames + 2 * (n - 3), program (run.programFactor * highFirst).v);
 
-            if (both)
+            if constexpr (both)
                 program (run.programFactor * highSecond);
         }
 
@@ -263,7 +263,7 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
         {
             highFirst = high (midFirst);
 
-            if (both)
+            if constexpr (both)
                 highSecond = high (midSecond);
         }
 
@@ -271,7 +271,7 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
         {
             midFirst = mid (lowFirst);
 
-            if (both)
+            if constexpr (both)
                 midSecond = mid (lowSecond);
         }
 
@@ -279,7 +279,7 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
         {
             lowFirst = low (run.midrangeFactor * V2 { _mm_loadu_pd (frames + 2 * n) });
 
-            if (both)
+            if constexpr (both)
                 lowSecond = low (run.midrangeFactor * V2 { _mm_loadu_pd (second + 2 * n) });
         }
     };
@@ -300,6 +300,14 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
     mid.storeBack();
     high.storeBack();
     program.storeBack();
+}
+
+void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
+{
+    if (run.oversampled)
+        equaliserPasses<true> (run, frames, second, numFrames);
+    else
+        equaliserPasses<false> (run, frames, second, numFrames);
 }
 
 // ---- The saturation stage over a run of frames -------------------------------------------------
