@@ -177,6 +177,36 @@ void decimate (const modes::DecimatorTables& t, modes::State& state, const doubl
         decimateOne<2> (t, state, in, out);
 }
 
+// ---- Skewed loops ----------------------------------------------------------------------------
+
+// Which stages have a frame in pass n: a stage `behind` passes after the first works on frame
+// n - behind. Every stage has one in the passes between the filling and the emptying.
+template <bool everyStage>
+struct StagesInPass
+{
+    int numFrames;
+
+    bool runs (int n, int behind) const noexcept { return everyStage || (n - behind >= 0 && n - behind < numFrames); }
+};
+
+// pass (n, stages) for n = 0 .. numFrames + depth - 1, the passes in which every stage has a frame
+// told so at compile time.
+template <int depth, typename Pass>
+[[gnu::always_inline]] inline void runSkewed (int numFrames, Pass& pass) noexcept
+{
+    const int passes = numFrames + depth;
+    int n = 0;
+
+    for (; n < (depth < passes ? depth : passes); ++n)
+        pass (n, StagesInPass<false> { numFrames });
+
+    for (; n < numFrames; ++n)
+        pass (n, StagesInPass<true> { numFrames });
+
+    for (; n < passes; ++n)
+        pass (n, StagesInPass<false> { numFrames });
+}
+
 // ---- The half-band interpolator's even slots over a run of frames -----------------------------
 
 // Stage k of both branches for both channels in one value: branch A left, right, branch B left,
@@ -246,10 +276,8 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
     V2 lowFirst {}, lowSecond {}, midFirst {}, midSecond {}, highFirst {}, highSecond {};
     constexpr int depth = 3;
 
-    const auto pass = [&] (int n, auto everyStage) {
-        const auto runs = [&] (int behind) {
-            return decltype (everyStage)::value || (n - behind >= 0 && n - behind < numFrames);
-        };
+    const auto pass = [&] (int n, auto stages) {
+        const auto runs = [&] (int behind) { return stages.runs (n, behind); };
 
         if (runs (3))
         {
@@ -284,17 +312,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
         }
     };
 
-    const int passes = numFrames + depth;
-    int n = 0;
-
-    for (; n < (depth < passes ? depth : passes); ++n)
-        pass (n, std::false_type {});
-
-    for (; n < numFrames; ++n)
-        pass (n, std::true_type {});
-
-    for (; n < passes; ++n)
-        pass (n, std::false_type {});
+    runSkewed<depth> (numFrames, pass);
 
     low.storeBack();
     mid.storeBack();
@@ -404,10 +422,8 @@ void saturate (const SaturationStage& stage, const double* dry, double* wet, int
     Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
     constexpr int depth = 7; // stages after the interpolation
 
-    const auto pass = [&] (int n, auto everyStage) {
-        const auto runs = [&] (int behind) {
-            return decltype (everyStage)::value || (n - behind >= 0 && n - behind < numFrames);
-        };
+    const auto pass = [&] (int n, auto stages) {
+        const auto runs = [&] (int behind) { return stages.runs (n, behind); };
 
         if (runs (7))
             _mm_storeu_pd (wet + 2 * (n - 7), decimateFrame<Factor> (*stage.downTables, down, highPassed));
@@ -426,17 +442,7 @@ void saturate (const SaturationStage& stage, const double* dry, double* wet, int
         }
     };
 
-    const int passes = numFrames + depth;
-    int n = 0;
-
-    for (; n < (depth < passes ? depth : passes); ++n)
-        pass (n, std::false_type {});
-
-    for (; n < numFrames; ++n)
-        pass (n, std::true_type {});
-
-    for (; n < passes; ++n)
-        pass (n, std::false_type {});
+    runSkewed<depth> (numFrames, pass);
 
     up.storeBack();
     down.storeBack();

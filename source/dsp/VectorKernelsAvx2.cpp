@@ -16,10 +16,7 @@ namespace osk::vector
 {
 namespace
 {
-struct V4
-{
-    __m256d v;
-};
+#include "VectorKernelFourLanes.h"
 
 // Pairs 0 and 1 in `low`, pairs 2 and 3 in `high`.
 struct V8
@@ -27,7 +24,6 @@ struct V8
     __m256d low, high;
 };
 
-inline V4 load4 (const double* p) noexcept { return { _mm256_load_pd (p) }; }
 inline V8 load8 (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
 
 inline void store (double* p, V8 a) noexcept
@@ -36,16 +32,7 @@ inline void store (double* p, V8 a) noexcept
     _mm256_store_pd (p + 4, a.high);
 }
 
-inline V4 splat4 (double x) noexcept { return { _mm256_set1_pd (x) }; }
 inline V8 splat8 (double x) noexcept { return { _mm256_set1_pd (x), _mm256_set1_pd (x) }; }
-
-inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
-inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
-inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
-inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
-inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
-inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
-inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm256_add_pd (a.low, b.low), _mm256_add_pd (a.high, b.high) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm256_sub_pd (a.low, b.low), _mm256_sub_pd (a.high, b.high) }; }
@@ -57,25 +44,10 @@ inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmadd_pd (a.low, 
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmsub_pd (a.low, b.low, c.low), _mm256_fmsub_pd (a.high, b.high, c.high) }; }
 
 template <std::size_t J>
-V4 broadcastPair (V4 a) noexcept
-{
-    return { _mm256_permute2f128_pd (a.v, a.v, J == 0 ? 0x00 : 0x11) };
-}
-
-template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
 {
     const V4 pair = broadcastPair<J % 2> (V4 { J < 2 ? a.low : a.high });
     return { pair.v, pair.v };
-}
-
-template <std::size_t J>
-__m128d pairOf (V4 a) noexcept
-{
-    if constexpr (J == 0)
-        return _mm256_castpd256_pd128 (a.v);
-    else
-        return _mm256_extractf128_pd (a.v, 1);
 }
 
 template <std::size_t J>
@@ -84,8 +56,6 @@ __m128d pairOf (V8 a) noexcept
     return pairOf<J % 2> (V4 { J < 2 ? a.low : a.high });
 }
 
-inline V4 spread4 (__m128d p) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p), p, 1) }; }
-
 inline V8 spread8 (__m128d p) noexcept
 {
     const V4 both = spread4 (p);
@@ -93,7 +63,6 @@ inline V8 spread8 (__m128d p) noexcept
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (a.low, a.high) }; }
-inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
 
 // Pair k of each sum's total (pairs 0 and 1 plus pairs 2 and 3, then the two) as pair k of a frame.
 inline __m256d totalsOfTwo (const V8& a, const V8& b) noexcept
@@ -104,15 +73,6 @@ inline __m256d totalsOfTwo (const V8& a, const V8& b) noexcept
 
 inline V8 totals (const V8 (&s)[4]) noexcept { return { totalsOfTwo (s[0], s[1]), totalsOfTwo (s[2], s[3]) }; }
 inline V4 totals (const V8 (&s)[2]) noexcept { return { totalsOfTwo (s[0], s[1]) }; }
-
-inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
-{
-    const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
-    return { _mm256_blend_pd (frame.v, sum, 0x3) };
-}
-
-inline V4 loadFrame4 (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
-inline void storeFrame (double* p, V4 a) noexcept { _mm256_storeu_pd (p, a.v); }
 
 inline V8 addToFirstPair (V8 frame, __m128d pair) noexcept { return { addToFirstPair (V4 { frame.low }, pair).v, frame.high }; }
 
@@ -134,9 +94,6 @@ inline void storeFrame (double* p, V8 a) noexcept
 inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
 inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
 inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
-inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
-inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
-inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 
 #define OSK_MODE_FRAME [[gnu::always_inline]] inline
 #include "VectorKernelBody.h"

@@ -23,21 +23,16 @@ namespace osk::vector
 {
 namespace
 {
+#include "VectorKernelFourLanes.h"
+
 struct V8
 {
     __m512d v;
 };
 
-struct V4
-{
-    __m256d v;
-};
-
 inline V8 load8 (const double* p) noexcept { return { _mm512_load_pd (p) }; }
-inline V4 load4 (const double* p) noexcept { return { _mm256_load_pd (p) }; }
 inline void store (double* p, V8 a) noexcept { _mm512_store_pd (p, a.v); }
 inline V8 splat8 (double x) noexcept { return { _mm512_set1_pd (x) }; }
-inline V4 splat4 (double x) noexcept { return { _mm256_set1_pd (x) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm512_add_pd (a.v, b.v) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm512_sub_pd (a.v, b.v) }; }
@@ -49,33 +44,10 @@ inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm512_max_pd (a.v, b.v) }; 
 inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmadd_pd (a.v, b.v, c.v) }; }
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmsub_pd (a.v, b.v, c.v) }; }
 
-inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
-inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
-inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
-inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
-inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
-inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
-inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
-
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
 {
     return { _mm512_shuffle_f64x2 (a.v, a.v, static_cast<int> (J * 0x55)) };
-}
-
-template <std::size_t J>
-V4 broadcastPair (V4 a) noexcept
-{
-    return { _mm256_permute2f128_pd (a.v, a.v, J == 0 ? 0x00 : 0x11) };
-}
-
-template <std::size_t J>
-__m128d pairOf (V4 a) noexcept
-{
-    if constexpr (J == 0)
-        return _mm256_castpd256_pd128 (a.v);
-    else
-        return _mm256_extractf128_pd (a.v, 1);
 }
 
 template <std::size_t J>
@@ -84,8 +56,6 @@ __m128d pairOf (V8 a) noexcept
     return pairOf<J % 2> (V4 { _mm512_extractf64x4_pd (a.v, J / 2) });
 }
 
-inline V4 spread4 (__m128d p) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p), p, 1) }; }
-
 inline V8 spread8 (__m128d p) noexcept
 {
     const __m512d v = _mm512_castpd128_pd512 (p);
@@ -93,7 +63,6 @@ inline V8 spread8 (__m128d p) noexcept
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (_mm512_castpd512_pd256 (a.v), _mm512_extractf64x4_pd (a.v, 1)) }; }
-inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
 
 // Pair k of each sum's total (pairs 0 and 1 plus pairs 2 and 3, then the two) as pair k of a frame:
 // fold and total in one network.
@@ -123,22 +92,11 @@ V8 spreadPair (V4 a) noexcept { return spread8 (pairOf<J> (a)); }
 
 inline V8 loadFrame8 (const double* p) noexcept { return { _mm512_loadu_pd (p) }; }
 inline void storeFrame (double* p, V8 a) noexcept { _mm512_storeu_pd (p, a.v); }
-inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
-{
-    const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
-    return { _mm256_blend_pd (frame.v, sum, 0x3) };
-}
-
-inline V4 loadFrame4 (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
-inline void storeFrame (double* p, V4 a) noexcept { _mm256_storeu_pd (p, a.v); }
 
 // Scalar coefficients meet a vector.
 inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
 inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
 inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
-inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
-inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
-inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
 
 #define OSK_MODE_FRAME 
 #include "VectorKernelBody.h"

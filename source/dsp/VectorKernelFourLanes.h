@@ -1,0 +1,51 @@
+// The four-lane value both instruction sets' kernel files use (two left/right pairs in one AVX
+// register), with its operations. Pasted, like VectorKernelBody.h, into each file's own anonymous
+// namespace; no include here.
+
+struct V4
+{
+    __m256d v;
+};
+
+inline V4 load4 (const double* p) noexcept { return { _mm256_load_pd (p) }; }
+inline V4 loadFrame4 (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
+inline void storeFrame (double* p, V4 a) noexcept { _mm256_storeu_pd (p, a.v); }
+inline V4 splat4 (double x) noexcept { return { _mm256_set1_pd (x) }; }
+
+inline V4 operator+ (V4 a, V4 b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
+inline V4 operator- (V4 a, V4 b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
+inline V4 operator* (V4 a, V4 b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
+inline V4 operator/ (V4 a, V4 b) noexcept { return { _mm256_div_pd (a.v, b.v) }; }
+inline V4 lanesMin (V4 a, V4 b) noexcept { return { _mm256_min_pd (a.v, b.v) }; }
+inline V4 lanesMax (V4 a, V4 b) noexcept { return { _mm256_max_pd (a.v, b.v) }; }
+inline V4 mulAdd (V4 a, V4 b, V4 c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
+
+// Scalar coefficients meet the value.
+inline V4 operator+ (V4 a, double b) noexcept { return a + splat4 (b); }
+inline V4 operator- (V4 a, double b) noexcept { return a - splat4 (b); }
+inline V4 operator* (double a, V4 b) noexcept { return splat4 (a) * b; }
+
+template <std::size_t J>
+V4 broadcastPair (V4 a) noexcept
+{
+    return { _mm256_permute2f128_pd (a.v, a.v, J == 0 ? 0x00 : 0x11) };
+}
+
+template <std::size_t J>
+__m128d pairOf (V4 a) noexcept
+{
+    if constexpr (J == 0)
+        return _mm256_castpd256_pd128 (a.v);
+    else
+        return _mm256_extractf128_pd (a.v, 1);
+}
+
+inline V4 spread4 (__m128d p) noexcept { return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (p), p, 1) }; }
+
+inline __m128d total (V4 a) noexcept { return _mm_add_pd (_mm256_castpd256_pd128 (a.v), _mm256_extractf128_pd (a.v, 1)); }
+
+inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
+{
+    const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
+    return { _mm256_blend_pd (frame.v, sum, 0x3) };
+}
