@@ -117,13 +117,11 @@ void OSK_QX3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     // Subnormal numbers are flushed to zero for the block, so no filter tail can slow it down.
     const juce::ScopedNoDenormals noDenormals;
-    sanitiseInput (channels, numSamples);
     const float inputGain = levelGain (getCurrentValue (inputVolIndex));
     applyInputGain (channels, numSamples, inputGain);
     feed.feedBlock (chain, bank.getCurrentValues());
     runChain (channels, numSamples);
-    applyLevelCompensation (channels, numSamples, inputGain);
-    applyPolarityAndOutput (channels, numSamples);
+    applyOutputGains (channels, numSamples, inputGain);
 
     if (! channels.stereoIn && channels.stereoOut)
         std::copy (channels.first, channels.first + numSamples, channels.second);
@@ -146,8 +144,8 @@ void OSK_QX3AudioProcessor::passUnprocessed (juce::AudioBuffer<float>& buffer) c
 
 // A non-finite sample would live on in every recursive filter's history, and a huge one could
 // overflow the float output: the former becomes silence, the latter is held at +-1e6 (+120 dBFS).
-// Written without a branch so the loop runs in vectors.
-void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int numSamples) noexcept
+// Then the gain. Written without a branch so the loop runs in vectors.
+void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int numSamples, float gain) noexcept
 {
     constexpr float largestSample = 1.0e6f;
 
@@ -159,15 +157,23 @@ void OSK_QX3AudioProcessor::sanitiseInput (const ChannelPointers& channels, int 
         for (int i = 0; i < numSamples; ++i)
         {
             const float sample = samples[i];
-            const bool finite = std::abs (sample) <= std::numeric_limits<float>::max();
-            samples[i] = finite ? std::clamp (sample, -largestSample, largestSample) : 0.0f;
+            const float magnitude = std::abs (sample);
+            const float held = magnitude <= std::numeric_limits<float>::max() ? std::copysign (largestSample, sample) : 0.0f;
+            samples[i] = (magnitude <= largestSample ? sample : held) * gain;
         }
     }
 }
 
+// The input check and, while the input gain rests, the gain in the same pass (a finite sample
+// times 1 is itself).
 void OSK_QX3AudioProcessor::applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain)
 {
     inputGainRamp.setTargetIfChanged (inputGain);
+
+    if (inputGainRamp.isFinished())
+        return sanitiseInput (channels, numSamples, inputGainRamp.current);
+
+    sanitiseInput (channels, numSamples, 1.0f);
     applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &inputGainRamp },
                      [this] { return inputGainRamp.current; });
 }
@@ -180,23 +186,33 @@ void OSK_QX3AudioProcessor::runChain (const ChannelPointers& channels, int numSa
         chain.processMonoBlock (channels.first, numSamples);
 }
 
-void OSK_QX3AudioProcessor::applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain)
+// Level compensation, then polarity and output gain: one pass with both gains while every ramp rests.
+void OSK_QX3AudioProcessor::applyOutputGains (const ChannelPointers& channels, int numSamples, float inputGain)
 {
     autoLevelRamp.setTargetIfChanged (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
-    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &autoLevelRamp },
-                     [this] { return 1.0f / autoLevelRamp.current; });
-}
-
-void OSK_QX3AudioProcessor::applyPolarityAndOutput (const ChannelPointers& channels, int numSamples)
-{
     polarityRamp.setTargetIfChanged (polarityFor (getCurrentValue (phaseOnIndex)));
     outputGainRamp.setTargetIfChanged (levelGain (getCurrentValue (outputVolIndex)));
-    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &outputGainRamp, &polarityRamp },
-                     [this]
-                     {
-                         polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
-                         return polarityRamp.current * outputGainRamp.current;
-                     });
+
+    const auto levelCompensation = [this] { return 1.0f / autoLevelRamp.current; };
+    const auto polarityAndOutput = [this] {
+        polarityRamp.current = std::clamp (polarityRamp.current, -1.0f, 1.0f);
+        return polarityRamp.current * outputGainRamp.current;
+    };
+
+    if (autoLevelRamp.isFinished() && polarityRamp.isFinished() && outputGainRamp.isFinished())
+    {
+        const float first = levelCompensation(), second = polarityAndOutput();
+
+        for (float* samples : { channels.first, channels.ownSecond() })
+            if (samples != nullptr)
+                for (int i = 0; i < numSamples; ++i)
+                    samples[i] = samples[i] * first * second;
+
+        return;
+    }
+
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &autoLevelRamp }, levelCompensation);
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &outputGainRamp, &polarityRamp }, polarityAndOutput);
 }
 
 bool OSK_QX3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

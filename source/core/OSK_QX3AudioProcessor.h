@@ -131,13 +131,12 @@ private:
 
     ChannelPointers channelPointers (juce::AudioBuffer<float>& buffer) const;
     void passUnprocessed (juce::AudioBuffer<float>& buffer) const;
-    static void sanitiseInput (const ChannelPointers& channels, int numSamples) noexcept;
+    static void sanitiseInput (const ChannelPointers& channels, int numSamples, float gain) noexcept;
     void applyAllValues();
     void setRampLengths (float sampleRate);
     void applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain);
     void runChain (const ChannelPointers& channels, int numSamples);
-    void applyLevelCompensation (const ChannelPointers& channels, int numSamples, float inputGain);
-    void applyPolarityAndOutput (const ChannelPointers& channels, int numSamples);
+    void applyOutputGains (const ChannelPointers& channels, int numSamples, float inputGain);
 
     EditorFactory editorFactory = nullptr;
     TarvikPtc chain;

@@ -92,6 +92,31 @@ void HalfBandInterpolator::processFrames (Lanes* frames, Lanes* second, int numF
     unpack (*this, state, true);
 }
 
+void HalfBandInterpolator::processAlone (float* left, float* right, int numFrames, const vector::Kernels& kernels) noexcept
+{
+    if (! zeroCallsAreSilent())
+    {
+        for (int n = 0; n < numFrames; ++n)
+        {
+            const double l = static_cast<double> (2.0f * left[n]);
+            const double r = right != nullptr ? static_cast<double> (2.0f * right[n]) : 0.0;
+            const Lanes first = right != nullptr ? process (Lanes::of (l, r)) : Lanes::of (process (l), 0.0);
+            right != nullptr ? static_cast<void> (process (Lanes {})) : static_cast<void> (process (0.0));
+            left[n] = static_cast<float> (first.left());
+
+            if (right != nullptr)
+                right[n] = static_cast<float> (first.right());
+        }
+
+        return;
+    }
+
+    PackedRows state;
+    pack (*this, state);
+    kernels.halfBandAlone (packedCoefficients.value, state.value, left, right, numFrames);
+    unpack (*this, state, right != nullptr);
+}
+
 // Mono runs channel 0 beside silence and keeps channel 1's state as it was.
 void HalfBandInterpolator::processFrames (double* frames, double* second, int numFrames, const vector::Kernels& kernels) noexcept
 {

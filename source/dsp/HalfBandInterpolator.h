@@ -86,9 +86,14 @@ public:
         storeSlotZero (branchB, b);
     }
 
-    // The same through a vector kernel: both branches of both channels side by side.
+    // The same through a vector kernel: both branches of both channels side by side, each stage's
+    // multiply-add fused (within rounding of the above).
     void processFrames (Lanes* frames, Lanes* second, int numFrames, const vector::Kernels& kernels) noexcept;
     void processFrames (double* frames, double* second, int numFrames, const vector::Kernels& kernels) noexcept;
+
+    // When nothing follows: the float buffers in place, each sample doubled in single precision and
+    // replaced by the first output, as the chain's frame conversions do. `right` null is mono.
+    void processAlone (float* left, float* right, int numFrames, const vector::Kernels& kernels) noexcept;
 
     std::array<AllpassStage, stagesPerBranch> branchA {};
     std::array<AllpassStage, stagesPerBranch> branchB {};

@@ -458,6 +458,10 @@ Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcep
 template <typename Value>
 void TarvikPtc::processRuns (float* const* channels, int numSamples) noexcept
 {
+    // Every section off: the interpolator alone, straight on the buffers.
+    if (oversampled && ! midrangeActive && ! programActive && ! saturationActive)
+        return interpolator.processAlone (channels[0], std::is_same_v<Value, Lanes> ? channels[1] : nullptr, numSamples, *kernels);
+
     std::array<Value, runLength> first, second;
 
     for (int start = 0; start < numSamples; start += runLength)

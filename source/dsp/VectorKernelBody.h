@@ -210,40 +210,81 @@ template <int depth, typename Pass>
 // ---- The half-band interpolator's even slots over a run of frames -----------------------------
 
 // Stage k of both branches for both channels in one value: branch A left, right, branch B left,
-// right. Each lane does what the per-sample stage does; the frame's first output is half of branch
-// A plus the zero call's branch B (0), its second half of the zero call's branch A (0) plus branch B.
-void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
+// right. Each lane does what the per-sample stage does, c (x - y[n-2]) + x[n-2], with the multiply
+// and the add fused: one rounding fewer, and the stage's recursion waits on two operations instead
+// of three. The frame's first output is half of branch A plus the zero call's branch B (0), its
+// second half of the zero call's branch A (0) plus branch B.
+struct HalfBandRun
 {
-    constexpr std::size_t stages = 6;
-    V4 c[stages], previous[stages + 1];
+    static constexpr std::size_t stages = 6;
 
-    for (std::size_t s = 0; s < stages; ++s)
-        c[s] = load4 (coefficients + 4 * s);
-
-    for (std::size_t s = 0; s <= stages; ++s)
-        previous[s] = loadFrame4 (state + 4 * s);
-
-    const V4 zero = splat4 (0.0);
-
-    for (int n = 0; n < numFrames; ++n)
+    HalfBandRun (const double* coefficients, double* stored) noexcept : state (stored)
     {
-        V4 input = spread4 (_mm_loadu_pd (frames + 2 * n));
+        for (std::size_t s = 0; s < stages; ++s)
+            c[s] = load4 (coefficients + 4 * s);
+
+        for (std::size_t s = 0; s <= stages; ++s)
+            previous[s] = loadFrame4 (state + 4 * s);
+    }
+
+    // A frame's doubled input pair in; both outputs out: the first as pair 0, the second as pair 1.
+    V4 operator() (__m128d input) noexcept
+    {
+        V4 value = spread4 (input);
 
         for (std::size_t s = 0; s < stages; ++s)
         {
-            const V4 output = c[s] * (input - previous[s + 1]) + previous[s];
-            previous[s] = input;
-            input = output;
+            const V4 output = mulAdd (c[s], value - previous[s + 1], previous[s]);
+            previous[s] = value;
+            value = output;
         }
 
-        previous[stages] = input;
-        const V4 halved = 0.5 * (input + zero);
-        _mm_storeu_pd (frames + 2 * n, pairOf<0> (halved));
-        _mm_storeu_pd (second + 2 * n, pairOf<1> (halved));
+        previous[stages] = value;
+        return 0.5 * (value + splat4 (0.0));
     }
 
-    for (std::size_t s = 0; s <= stages; ++s)
-        storeFrame (state + 4 * s, previous[s]);
+    void storeBack() noexcept
+    {
+        for (std::size_t s = 0; s <= stages; ++s)
+            storeFrame (state + 4 * s, previous[s]);
+    }
+
+    double* state;
+    V4 c[stages], previous[stages + 1];
+};
+
+void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
+{
+    HalfBandRun run (coefficients, state);
+
+    for (int n = 0; n < numFrames; ++n)
+    {
+        const V4 outputs = run (_mm_loadu_pd (frames + 2 * n));
+        _mm_storeu_pd (frames + 2 * n, pairOf<0> (outputs));
+        _mm_storeu_pd (second + 2 * n, pairOf<1> (outputs));
+    }
+
+    run.storeBack();
+}
+
+// Every section off: the float buffers in, doubled in single precision, and the first outputs
+// back as floats; channel 1 may be absent (mono), when it runs as silence.
+void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
+{
+    HalfBandRun run (coefficients, state);
+    const __m128 two = _mm_set1_ps (2.0f);
+
+    for (int n = 0; n < numFrames; ++n)
+    {
+        const __m128 pair = _mm_mul_ps (_mm_setr_ps (left[n], right != nullptr ? right[n] : 0.0f, 0.0f, 0.0f), two);
+        const __m128 output = _mm_cvtpd_ps (pairOf<0> (run (_mm_cvtps_pd (pair))));
+        left[n] = _mm_cvtss_f32 (output);
+
+        if (right != nullptr)
+            right[n] = _mm_cvtss_f32 (_mm_shuffle_ps (output, output, 1));
+    }
+
+    run.storeBack();
 }
 
 // ---- Both EQ sections at rest over a run of stereo frames --------------------------------------

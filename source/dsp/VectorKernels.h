@@ -57,6 +57,9 @@ struct Kernels
     // Frames in place, doubled input in, first output out; the second output into `second`.
     void (*halfBand) (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept;
 
+    // The same with every section off, straight from and to the float buffers (`right` may be null).
+    void (*halfBandAlone) (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept;
+
     // Stereo frames as left/right pairs in place (the program section's output in `frames`): the
     // per-sample cores' arithmetic to the bit, in one loop so the two sections' recursions overlap,
     // with registers enough to hold both sections' history.

@@ -100,5 +100,5 @@ inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
 #undef OSK_MODE_FRAME
 } // namespace
 
-const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, equalisers };
+const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, halfBandSamples, equalisers };
 } // namespace osk::vector

@@ -103,7 +103,7 @@ inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
 #undef OSK_MODE_FRAME
 } // namespace
 
-const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, equalisers };
+const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, halfBandSamples, equalisers };
 } // namespace osk::vector
 
 #if defined(__GNUC__) && ! defined(__clang__)

@@ -64,8 +64,9 @@ double floatStepAt (float peak)
 }
 } // namespace
 
-// Runs of frames on the even slots give what call after call gives, with and without the kernels,
-// and leave the interpolator where call after call leaves it.
+// Runs of frames on the even slots give what call after call gives, and leave the interpolator
+// where call after call leaves it: to the bit without the kernels; through the kernels, whose
+// allpass stages fuse their multiply-add, within rounding. Mono is the left of stereo to the bit.
 TEST (VectorRealisation, HalfBandRunsEqualCallByCall)
 {
     std::vector<const vector::Kernels*> kernels { nullptr };
@@ -73,7 +74,7 @@ TEST (VectorRealisation, HalfBandRunsEqualCallByCall)
     for (const auto realisation : vectorRealisations())
         kernels.push_back (vector::kernelsFor (realisation));
 
-    const auto left = noise (300, 2.0, 1), right = noise (300, 2.0, 2);
+    const auto left = noise (3000, 2.0, 1), right = noise (3000, 2.0, 2);
 
     for (const auto* kernel : kernels)
     {
@@ -85,7 +86,7 @@ TEST (VectorRealisation, HalfBandRunsEqualCallByCall)
             frames[n] = Lanes::of (left[n], right[n]);
 
         // Runs of 1, 7 and the rest, so state crosses run boundaries.
-        for (const auto& [start, length] : { std::pair<int, int> { 0, 1 }, { 1, 7 }, { 8, 292 } })
+        for (const auto& [start, length] : { std::pair<int, int> { 0, 1 }, { 1, 7 }, { 8, 2992 } })
         {
             if (kernel != nullptr)
             {
@@ -99,22 +100,30 @@ TEST (VectorRealisation, HalfBandRunsEqualCallByCall)
             }
         }
 
+        const double tolerance = kernel == nullptr ? 0.0 : 1e-14;
+
         for (std::size_t n = 0; n < left.size(); ++n)
         {
             const Lanes first = byCall.process (Lanes::of (left[n], right[n]));
             const Lanes zeroCall = byCall.process (Lanes {});
-            ASSERT_EQ (frames[n].left(), first.left()) << n;
-            ASSERT_EQ (frames[n].right(), first.right()) << n;
-            ASSERT_EQ (second[n].left(), zeroCall.left()) << n;
-            ASSERT_EQ (second[n].right(), zeroCall.right()) << n;
-            ASSERT_EQ (monoFrames[n], first.left()) << n;
-            ASSERT_EQ (monoSecond[n], zeroCall.left()) << n;
+            ASSERT_NEAR (frames[n].left(), first.left(), tolerance) << n;
+            ASSERT_NEAR (frames[n].right(), first.right(), tolerance) << n;
+            ASSERT_NEAR (second[n].left(), zeroCall.left(), tolerance) << n;
+            ASSERT_NEAR (second[n].right(), zeroCall.right(), tolerance) << n;
+            ASSERT_EQ (monoFrames[n], frames[n].left()) << n;
+            ASSERT_EQ (monoSecond[n], second[n].left()) << n;
         }
 
         for (std::size_t stage = 0; stage < HalfBandInterpolator::stagesPerBranch; ++stage)
         {
-            EXPECT_EQ (stereo.branchA[stage].inputs, byCall.branchA[stage].inputs) << stage;
-            EXPECT_EQ (stereo.branchB[stage].outputs, byCall.branchB[stage].outputs) << stage;
+            for (std::size_t channel = 0; channel < 2; ++channel)
+            {
+                const auto value = [channel] (const ChannelPair& pair) { return channel == 0 ? pair.left : pair.right; };
+                EXPECT_NEAR (value (stereo.branchA[stage].inputs[0]), value (byCall.branchA[stage].inputs[0]), tolerance) << stage;
+                EXPECT_NEAR (value (stereo.branchB[stage].outputs[0]), value (byCall.branchB[stage].outputs[0]), tolerance) << stage;
+            }
+
+            EXPECT_EQ (stereo.branchA[stage].outputs[1], ChannelPair {}) << "the zero calls' slots stay silent";
             EXPECT_EQ (mono.branchA[stage].outputs[0].right, 0.0) << "mono leaves channel 1 alone";
         }
     }
