@@ -467,6 +467,41 @@ TEST (VectorRealisation, EqualisersAloneSoundExactlyLikeThePerSampleChain)
                     << rate << " Hz, " << (stereo ? "stereo" : "mono");
 }
 
+// With every section off only the interpolator runs, straight on the buffers: the per-sample
+// chain's output within rounding, and mono the left of stereo to the bit, over blocks of any length.
+TEST (VectorRealisation, EverySectionOffIsTheInterpolatorAlone)
+{
+    ChainValues off = allOn;
+    off[chainMeqOn] = off[chainEqpOn] = off[chainSaturationOn] = 0.0f;
+
+    for (const auto realisation : vectorRealisations())
+    {
+        auto stereo = preparedChain (44100.0f, off), mono = preparedChain (44100.0f, off), reference = preparedChain (44100.0f, off);
+        stereo->selectRealisation (realisation);
+        mono->selectRealisation (realisation);
+        reference->selectRealisation (Realisation::perSample);
+        const auto source = noise (5000, 1.0, 14);
+        std::vector<float> left (source.begin(), source.end()), right (source.rbegin(), source.rend());
+        auto referenceLeft = left, referenceRight = right, monoLeft = left;
+
+        for (int start = 0, length = 1; start < static_cast<int> (left.size()); start += length, length = length * 3 + 1)
+        {
+            const int count = std::min (length, static_cast<int> (left.size()) - start);
+            stereo->processStereoBlock (left.data() + start, right.data() + start, count);
+            mono->processMonoBlock (monoLeft.data() + start, count);
+            reference->processStereoBlock (referenceLeft.data() + start, referenceRight.data() + start, count);
+        }
+
+        EXPECT_EQ (monoLeft, left);
+
+        for (std::size_t n = 0; n < left.size(); ++n)
+        {
+            ASSERT_NEAR (left[n], referenceLeft[n], floatStepAt (1.0f)) << n;
+            ASSERT_NEAR (right[n], referenceRight[n], floatStepAt (1.0f)) << n;
+        }
+    }
+}
+
 // Mono is the left channel of stereo to the bit in the vector realisations too.
 TEST (VectorRealisation, MonoEqualsTheLeftChannelOfStereo)
 {
