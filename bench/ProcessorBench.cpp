@@ -114,7 +114,8 @@ BENCHMARK (processBlockRealisation)
     ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 } });
 
 // One second of silence, after one second of loud noise and `silence` seconds of silence more:
-// every section on, stereo, 44100 Hz.
+// every section on, stereo, 44100 Hz. silence -1 measures one more second of the loud noise in the
+// same way, the figure the others compare with.
 void silenceAfterLoudInput (benchmark::State& state)
 {
     const double rate = 44100.0;
@@ -126,7 +127,8 @@ void silenceAfterLoudInput (benchmark::State& state)
     processor.prepareToPlay (rate, blockSize);
 
     std::mt19937 random { 2 };
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize), loud (2, blockSize);
+    fillWithNoise (loud, random);
     juce::MidiBuffer midi;
 
     for (int block = 0; block < blocksPerSecond; ++block)
@@ -141,9 +143,15 @@ void silenceAfterLoudInput (benchmark::State& state)
         processor.processBlock (buffer, midi);
     }
 
+    const bool stayLoud = state.range (0) < 0;
+
     for (auto _ : state)
     {
-        buffer.clear();
+        if (stayLoud)
+            buffer.makeCopyOf (loud, true);
+        else
+            buffer.clear();
+
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
     }
@@ -151,7 +159,7 @@ void silenceAfterLoudInput (benchmark::State& state)
     reportPerFrame (state, rate);
 }
 
-BENCHMARK (silenceAfterLoudInput)->ArgName ("silence")->Arg (0)->Arg (1)->Arg (2)->Arg (5)->Arg (10)->Arg (30)->Iterations (86);
+BENCHMARK (silenceAfterLoudInput)->ArgName ("silence")->Arg (-1)->Arg (0)->Arg (1)->Arg (2)->Arg (5)->Arg (10)->Arg (30)->Iterations (86);
 
 void valueText (benchmark::State& state)
 {
