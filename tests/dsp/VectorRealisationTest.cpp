@@ -1,7 +1,8 @@
-// The vector realisations against the per-sample forms: the half-band interpolator's runs and the
-// EQ cores' runs to the bit, the shelves' and high-pass's block forms against their recursions, the
-// two instruction sets against each other to the bit, and the whole chain against the per-sample
-// chain through fades, switch-ons, glides, hard drive and block sizes from 1 to 4096.
+// The vector realisations against the per-sample forms: the half-band interpolator's runs (to the
+// bit, or within rounding through the kernels) and the EQ cores' runs to the bit, the shelves' and
+// high-pass's block forms against their recursions, the two instruction sets against each other to
+// the bit, and the whole chain against the per-sample chain through fades, switch-ons, glides, hard
+// drive and block sizes from 1 to 4096.
 #include "support/PreparedChain.h"
 
 #include "dsp/BlockForms.h"
@@ -456,8 +457,9 @@ TEST (VectorRealisation, ChainSoundsLikeThePerSampleChainThroughAScript)
     RecordProperty ("samplesCompared", std::to_string (worst.samples));
 }
 
-// Without the saturation stage the vector realisations do the per-sample arithmetic, regrouped:
-// the same output to the bit through the same script.
+// Without the saturation stage the vector realisations do the per-sample arithmetic, regrouped,
+// apart from the interpolator's fused multiply-adds, which stay far below a float step: through
+// the same script the outputs are the same floats.
 TEST (VectorRealisation, EqualisersAloneSoundExactlyLikeThePerSampleChain)
 {
     for (const auto realisation : vectorRealisations())
