@@ -94,18 +94,22 @@ void HalfBandInterpolator::processFrames (Lanes* frames, Lanes* second, int numF
 
 void HalfBandInterpolator::processAlone (float* left, float* right, int numFrames, const vector::Kernels& kernels) noexcept
 {
+    // State left by single calls: call by call, with the chain's conversions.
     if (! zeroCallsAreSilent())
     {
         for (int n = 0; n < numFrames; ++n)
         {
-            const double l = static_cast<double> (2.0f * left[n]);
-            const double r = right != nullptr ? static_cast<double> (2.0f * right[n]) : 0.0;
-            const Lanes first = right != nullptr ? process (Lanes::of (l, r)) : Lanes::of (process (l), 0.0);
-            right != nullptr ? static_cast<void> (process (Lanes {})) : static_cast<void> (process (0.0));
-            left[n] = static_cast<float> (first.left());
+            if (right == nullptr)
+            {
+                left[n] = static_cast<float> (process (static_cast<double> (2.0f * left[n])));
+                process (0.0);
+                continue;
+            }
 
-            if (right != nullptr)
-                right[n] = static_cast<float> (first.right());
+            const Lanes first = process (Lanes::of (static_cast<double> (2.0f * left[n]), static_cast<double> (2.0f * right[n])));
+            process (Lanes {});
+            left[n] = static_cast<float> (first.left());
+            right[n] = static_cast<float> (first.right());
         }
 
         return;

@@ -146,6 +146,26 @@ TEST (VectorRealisation, HalfBandRunAfterASingleCallStillAgrees)
     }
 }
 
+// The same with nothing after the interpolator, straight on the float buffers.
+TEST (VectorRealisation, InterpolatorAloneAfterASingleCallStillAgrees)
+{
+    for (const auto realisation : vectorRealisations())
+    {
+        HalfBandInterpolator alone, byCall;
+        alone.process (0.5);
+        byCall.process (0.5);
+        std::vector<float> samples { 0.25f, -0.75f, 1.0f };
+        const auto inputs = samples;
+        alone.processAlone (samples.data(), nullptr, 3, *vector::kernelsFor (realisation));
+
+        for (std::size_t n = 0; n < samples.size(); ++n)
+        {
+            EXPECT_EQ (samples[n], static_cast<float> (byCall.process (static_cast<double> (2.0f * inputs[n]))));
+            byCall.process (0.0);
+        }
+    }
+}
+
 // The EQ cores' runs hold their history in locals: the same arithmetic as one sample at a time.
 TEST (VectorRealisation, CoreRunsEqualOneSampleAtATime)
 {
@@ -313,13 +333,14 @@ public:
     {
         chain->selectRealisation (realisation);
 
-        if (modesForOversampling)
-            for (auto* stage : { static_cast<OversamplingStage<15>*> (&chain->up4x), static_cast<OversamplingStage<15>*> (&chain->down4x) })
-                stage->select (fastestRealisation());
+        if (! modesForOversampling)
+            return;
 
-        if (modesForOversampling)
-            for (auto* stage : { static_cast<OversamplingStage<14>*> (&chain->up2x), static_cast<OversamplingStage<14>*> (&chain->down2x) })
-                stage->select (fastestRealisation());
+        for (auto* stage : { static_cast<OversamplingStage<15>*> (&chain->up4x), static_cast<OversamplingStage<15>*> (&chain->down4x) })
+            stage->select (fastestRealisation());
+
+        for (auto* stage : { static_cast<OversamplingStage<14>*> (&chain->up2x), static_cast<OversamplingStage<14>*> (&chain->down2x) })
+            stage->select (fastestRealisation());
     }
 
     // Event k of the script, the same for every chain.
