@@ -5,10 +5,15 @@
 // own instruction set, and nothing else is.
 #pragma once
 
-#include "AnalogPrototypeCore.h"
 #include "BlockForms.h"
 #include "ModeTables.h"
 #include "Realisation.h"
+
+namespace osk
+{
+template <int Order>
+class AnalogPrototypeCore;
+}
 
 namespace osk::vector
 {

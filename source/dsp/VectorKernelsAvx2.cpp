@@ -3,6 +3,7 @@
 // internal linkage, so no AVX2 code can stand in for a function the rest of the program uses.
 #include "VectorKernels.h"
 
+#include "AnalogPrototypeCore.h"
 #include "AntiDenormal.h"
 #include "ValveCurve.h"
 
