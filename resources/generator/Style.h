@@ -2,6 +2,8 @@
 // All drawing is in 1x units; a bitmap's scale is applied as a transform, so 2x is drawn, not enlarged.
 #pragma once
 
+#include "editor/PanelLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
@@ -11,10 +13,10 @@ namespace osk::artwork
 namespace colours
 {
     // Faceplate: dark grey-blue enamel with cream engraving.
-    inline const juce::Colour enamel { 0xff2b3542 };
+    inline const juce::Colour enamel { panel::enamelArgb };
     inline const juce::Colour enamelDark { 0xff1f2731 };
     inline const juce::Colour header { 0xff161c24 };
-    inline const juce::Colour engraving { 0xffebe4d0 };
+    inline const juce::Colour engraving { panel::engravingArgb };
     inline const juce::Colour engravingDim { 0xffb9b3a2 };
     inline const juce::Colour accent { 0xffd9a441 };   // amber lamp and rules
     inline const juce::Colour lampRedOn { 0xffff5a3c };

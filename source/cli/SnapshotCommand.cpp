@@ -1,4 +1,5 @@
-// The snapshot command: settings options, then the panel as the editor draws it, at 1x or 2x.
+// The snapshot command: settings options, then the panel as the editor draws it, at any of the
+// editor's zoom steps.
 #include "cli/SnapshotCommand.h"
 
 #include "editor/OSK_QX3AudioProcessorEditor.h"
@@ -7,14 +8,15 @@ namespace osk::cli
 {
 namespace
 {
-const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale 1|2] [--overlay NAME] [settings]
+const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale FACTOR] [--overlay NAME] [settings]
 
-Renders the plug-in's window for a setting into a PNG, as a screen at that scale shows it
-(--scale 2: a high-density screen, the window twice its 800 x 450 size in pixels).
+Renders the plug-in's window for a setting into a PNG, as a window of that size shows it
+(--scale 2: a high-density screen or the 200 % zoom, the window twice its 800 x 450 size in pixels).
 
 options:
   -o, --output FILE     the PNG to write
-  --scale 1|2           pixels per window unit (default 1)
+  --scale FACTOR        the window's size against 800 x 450: 0.75, 1, 1.25, 1.5, 1.75 or 2
+                        (the editor's zoom steps; default 1)
   --overlay NAME        the window with one of its overlays shown, holding a sample:
                           about      the about panel with the version
                           browser    the save-preset browser on the preset folder, a name typed
@@ -112,12 +114,27 @@ void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay)
     }
 }
 
-juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, float scale, Overlay overlay)
+// The zoom step a --scale value names, in per cent.
+std::optional<int> zoomNamed (const std::string& text)
+{
+    for (const int step : UserSettings::zoomSteps)
+    {
+        const auto factor = juce::String (step / 100.0);
+
+        if (text == factor.toStdString() || text == factor.trimCharactersAtEnd ("0").trimCharactersAtEnd (".").toStdString())
+            return step;
+    }
+    return std::nullopt;
+}
+
+// The window at that size, drawn as a host shows it: the panel through the editor's own transform.
+juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, Overlay overlay)
 {
     OSK_QX3AudioProcessorEditor editor (processor);
+    editor.setSize (juce::roundToInt (panel::width * zoomPercent / 100.0), juce::roundToInt (panel::height * zoomPercent / 100.0));
     editor.timerCallback(); // the controls and the preset label as the first tick shows them
     showOverlay (editor, overlay);
-    return editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -137,7 +154,7 @@ int runSnapshot (Arguments& args)
 {
     Settings settings;
     std::string output;
-    float scale = 1.0f;
+    int zoom = UserSettings::defaultZoom;
     auto overlay = Overlay::none;
 
     const auto readOption = [&] (const std::string& word) -> std::optional<int> {
@@ -150,9 +167,11 @@ int runSnapshot (Arguments& args)
         }
         else if (word == "--scale")
         {
-            if (! args.value (value) || (value != "1" && value != "2"))
-                return usage ("--scale takes 1 or 2", snapshotHelp);
-            scale = value == "2" ? 2.0f : 1.0f;
+            const auto named = args.value (value) ? zoomNamed (value) : std::nullopt;
+
+            if (! named)
+                return usage ("--scale takes 0.75, 1, 1.25, 1.5, 1.75 or 2", snapshotHelp);
+            zoom = *named;
         }
         else if (word == "--overlay")
         {
@@ -184,7 +203,7 @@ int runSnapshot (Arguments& args)
 
     const auto file = inWorkingDirectory (output);
 
-    if (! writePng (snapshotOf (processor, scale, overlay), file))
+    if (! writePng (snapshotOf (processor, zoom, overlay), file))
         return fileError ("cannot write " + file.getFullPathName().toStdString());
 
     return success;

@@ -27,7 +27,15 @@ OSK_QX3AudioProcessor::OSK_QX3AudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    bank.reportToHost = [this] (int index, float value) { setParameterNotifyingHost (index, value); };
+    bank.reportToHost = [this] (int index, float value) {
+        if (reportsAreGestures)
+            beginParameterGesture (index);
+
+        setParameterNotifyingHost (index, value);
+
+        if (reportsAreGestures)
+            endParameterGesture (index);
+    };
     bank.refreshHostDisplay = [this] { updateHostDisplay(); };
 
     // Until the host prepares: everything at rest at the defaults, with the lengths of 44100 Hz.
@@ -259,6 +267,24 @@ void OSK_QX3AudioProcessor::setParameterNotifyingHost (int index, float value)
 {
     if (auto* parameter = getParameters()[index])
         parameter->setValueNotifyingHost (value);
+}
+
+void OSK_QX3AudioProcessor::beginParameterGesture (int index)
+{
+    if (auto* parameter = getParameters()[index])
+        parameter->beginChangeGesture();
+}
+
+void OSK_QX3AudioProcessor::endParameterGesture (int index)
+{
+    if (auto* parameter = getParameters()[index])
+        parameter->endChangeGesture();
+}
+
+void OSK_QX3AudioProcessor::switchToSlot (int slot)
+{
+    const juce::ScopedValueSetter<bool> asGestures (reportsAreGestures, true);
+    bank.switchToSlot (slot);
 }
 
 const juce::String OSK_QX3AudioProcessor::getInputChannelName (int index) const

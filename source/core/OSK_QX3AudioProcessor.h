@@ -89,10 +89,16 @@ public:
     void setCurrentPresetName (const juce::String& path) { bank.setCurrentPresetName (path); }
     juce::String getSlotPresetName (int slot) const { return bank.getSlotPresetName (slot); }
     void copySlot (int source, int destination) { bank.copySlot (source, destination); }
-    void switchToSlot (int slot) { bank.switchToSlot (slot); }
+    // The user's switch to the other slot: every value goes back to the host, each as a gesture of
+    // its own, so a host recording touched automation takes them all.
+    void switchToSlot (int slot);
 
     // Stores a value and reports it to the host, as the editor and the program switch do.
     void setParameterNotifyingHost (int index, float value);
+
+    // A user's edit from the editor, as hosts record it: begin, the values, end. Message thread.
+    void beginParameterGesture (int index);
+    void endParameterGesture (int index);
 
     float getCurrentValue (int index) const noexcept { return bank.getCurrentValue (index); }
     ProgramRecord& getProgram (int index) noexcept { return bank.getProgram (index); }
@@ -110,6 +116,9 @@ private:
 
     // Declared before the flags below, which refer into it.
     ProgramBank bank;
+
+    // While the user switches slots, the bank's reports to the host are gestures (message thread).
+    bool reportsAreGestures = false;
 
 public:
     // Polled and cleared by the editor's timer.

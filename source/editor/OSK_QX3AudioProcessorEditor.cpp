@@ -43,7 +43,7 @@ template <typename Widget>
 std::unique_ptr<Widget> OSK_QX3AudioProcessorEditor::create (const char* member)
 {
     auto widget = std::make_unique<Widget> (member);
-    addAndMakeVisible (*widget);
+    panel.addAndMakeVisible (*widget);
     return widget;
 }
 
@@ -52,8 +52,8 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
 {
     // One typeface for every text the panel draws, so it looks the same on every machine.
     setLookAndFeel (&lookAndFeel);
-    backgroundImage = artworkImage ("background.png");
-    setSize (panel::width, panel::height);
+    setOpaque (true);
+    addAndMakeVisible (panel);
 
     copyAToB = artworkImage (row ("abCopyButton_").image);
     copyBToA = artworkImage (panel::copyBToAImage);
@@ -88,16 +88,18 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     eqpOnButton_ = create<Tarvik2StateButton> ("eqpOnButton_");
     aboutShowButton_ = create<Tarvik2StateKickButton> ("aboutShowButton_");
 
-    // The overlays, hidden, above the panel and in this order above one another.
+    // The knob readout above the controls, the overlays (hidden) above it and in this order above
+    // one another.
+    panel.addChildComponent (readout);
     aboutContainer_ = std::make_unique<TarvikSplashScreen> ("aboutContainer_");
-    addChildComponent (*aboutContainer_);
+    panel.addChildComponent (*aboutContainer_);
     savePresetBrowser_ = std::make_unique<TarvikOskQX3PresetBrowser> ("savePresetBrowser_", presetFolder(), PresetLibrary::wildcard,
                                                                       processor, *presetMenu_);
-    addChildComponent (*savePresetBrowser_);
+    panel.addChildComponent (*savePresetBrowser_);
     overwritePresetComponent_ = std::make_unique<TarvikOskQX3OverwriteComponent> ("overwritePresetComponent_", processor, *presetMenu_);
-    addChildComponent (*overwritePresetComponent_);
+    panel.addChildComponent (*overwritePresetComponent_);
     alert_ = std::make_unique<TarvikAlertComponent> ("alert_");
-    addChildComponent (*alert_);
+    panel.addChildComponent (*alert_);
 
     for (auto* button : { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abCopyButton_.get(), aboutShowButton_.get() })
         setUpButton (*button, row (button->getName().toRawUTF8()));
@@ -133,6 +135,10 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
                  { saturationAutoLevelOnButton_.get(), saturationAutoLevelOnIndex }, { meqOnButton_.get(), meqOnIndex },
                  { eqpOnButton_.get(), eqpOnIndex }, { phaseOnButton_.get(), phaseOnIndex } };
 
+    panel.addMouseListener (this, true);
+    zoom = settings.loadZoom();
+    setSize (juce::roundToInt (panel::width * zoom / 100.0), juce::roundToInt (panel::height * zoom / 100.0));
+
     // The first tick brings every control and the preset label up to date.
     processor.presetChanged.store (true);
     processor.parametersChanged.store (true);
@@ -145,6 +151,16 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
 OSK_QX3AudioProcessorEditor::~OSK_QX3AudioProcessorEditor()
 {
     stopTimer();
+    panel.removeMouseListener (this);
+
+    // A wheel movement's gesture still open ends while the editor can still hear it.
+    for (const auto& bound : knobs)
+        bound.knob->finishGestures();
+
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+        if (editDepth[static_cast<std::size_t> (parameter)] > 0)
+            processor.endParameterGesture (parameter);
+
     setLookAndFeel (nullptr);
 }
 
@@ -253,12 +269,83 @@ float OSK_QX3AudioProcessorEditor::displayedValue (int parameter) const
     return static_cast<float> (selectorPosition (parameter, value)) / static_cast<float> (count - 1);
 }
 
+// Only where the window's shape differs from the panel's does the editor itself show.
 void OSK_QX3AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.oneX.isValid())
-        drawArtwork (g, backgroundImage, getLocalBounds());
-    else
-        g.fillAll (juce::Colours::darkgrey);
+    g.fillAll (juce::Colour (panel::enamelArgb));
+}
+
+void OSK_QX3AudioProcessorEditor::resized()
+{
+    panel.setTransform (panelFit (getLocalBounds()));
+}
+
+//==============================================================================
+// Zoom
+
+void OSK_QX3AudioProcessorEditor::setZoom (int percent)
+{
+    if (! UserSettings::isZoomStep (percent))
+        return;
+
+    zoom = percent;
+    settings.saveZoom (percent); // a settings file that cannot be written only forgets the choice
+    setSize (juce::roundToInt (panel::width * zoom / 100.0), juce::roundToInt (panel::height * zoom / 100.0));
+}
+
+juce::PopupMenu OSK_QX3AudioProcessorEditor::createZoomMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Zoom");
+
+    for (const int step : UserSettings::zoomSteps)
+        menu.addItem (step, juce::String (step) + " %", true, step == zoom);
+
+    return menu;
+}
+
+void OSK_QX3AudioProcessorEditor::showZoomMenu()
+{
+    createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                                    [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int percent)
+                                    {
+                                        if (editor != nullptr && percent > 0)
+                                            editor->setZoom (percent);
+                                    });
+}
+
+//==============================================================================
+// The panel's mouse: readout and zoom menu
+
+void OSK_QX3AudioProcessorEditor::mouseEnter (const juce::MouseEvent& event)
+{
+    if (auto* knob = dynamic_cast<TarvikKnob*> (event.eventComponent); knob != nullptr && ! knob->isMouseButtonDown())
+        readout.showFor (*knob);
+}
+
+void OSK_QX3AudioProcessorEditor::mouseExit (const juce::MouseEvent& event)
+{
+    if (auto* knob = dynamic_cast<TarvikKnob*> (event.eventComponent); knob != nullptr && ! knob->isMouseButtonDown())
+        readout.hide();
+}
+
+void OSK_QX3AudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // Not over an open dialog, which keeps the panel's menu away while it is up.
+    if (event.mods.isPopupMenu() && ! panel.isCurrentlyBlockedByAnotherModalComponent())
+        showZoomMenu();
+}
+
+void OSK_QX3AudioProcessorEditor::mouseDrag (const juce::MouseEvent& event)
+{
+    if (auto* knob = dynamic_cast<TarvikKnob*> (event.eventComponent); knob != nullptr && ! readout.isShowingFor (*knob))
+        readout.showFor (*knob);
+}
+
+void OSK_QX3AudioProcessorEditor::mouseUp (const juce::MouseEvent& event)
+{
+    if (auto* knob = dynamic_cast<TarvikKnob*> (event.eventComponent); knob != nullptr && ! knob->isMouseOver())
+        readout.hide();
 }
 
 //==============================================================================
@@ -291,6 +378,7 @@ void OSK_QX3AudioProcessorEditor::timerCallback()
     }
 
     refreshPresetLabel();
+    readout.refresh();
     desktop.reap();
 }
 
@@ -324,14 +412,53 @@ void OSK_QX3AudioProcessorEditor::showCopyDirection (bool slotBActive)
 
 void OSK_QX3AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
+    const int parameter = parameterOf (slider);
+
+    if (parameter < 0)
+        return;
+
+    // A change outside a drag (a screen reader's, say) is a gesture of its own.
+    beginEdit (parameter);
+    processor.setParameterNotifyingHost (parameter, static_cast<float> (slider->getValue()));
+    endEdit (parameter);
+
+    if (readout.isShowingFor (*static_cast<TarvikKnob*> (slider)))
+        readout.refresh();
+}
+
+void OSK_QX3AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
+{
+    if (const int parameter = parameterOf (slider); parameter >= 0)
+        beginEdit (parameter);
+}
+
+void OSK_QX3AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
+{
+    if (const int parameter = parameterOf (slider); parameter >= 0)
+        endEdit (parameter);
+}
+
+int OSK_QX3AudioProcessorEditor::parameterOf (const juce::Slider* slider) const
+{
     for (const auto& bound : knobs)
-    {
         if (bound.knob == slider)
-        {
-            processor.setParameterNotifyingHost (bound.parameter, static_cast<float> (slider->getValue()));
-            return;
-        }
-    }
+            return bound.parameter;
+
+    return -1;
+}
+
+void OSK_QX3AudioProcessorEditor::beginEdit (int parameter)
+{
+    if (editDepth[static_cast<std::size_t> (parameter)]++ == 0)
+        processor.beginParameterGesture (parameter);
+}
+
+void OSK_QX3AudioProcessorEditor::endEdit (int parameter)
+{
+    auto& depth = editDepth[static_cast<std::size_t> (parameter)];
+
+    if (depth > 0 && --depth == 0)
+        processor.endParameterGesture (parameter);
 }
 
 void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -362,7 +489,9 @@ void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         if (bound.button == button)
         {
+            beginEdit (bound.parameter);
             processor.setParameterNotifyingHost (bound.parameter, button->getToggleState() ? 1.0f : 0.0f);
+            endEdit (bound.parameter);
             return;
         }
     }
@@ -519,7 +648,7 @@ void OSK_QX3AudioProcessorEditor::showAbout()
 
 juce::Component* OSK_QX3AudioProcessorEditor::findControl (const juce::String& member) const
 {
-    for (auto* child : getChildren())
+    for (auto* child : panel.getChildren())
         if (child->getName() == member)
             return child;
 

@@ -1,11 +1,14 @@
-// The plug-in's window: a fixed 800 x 450 bitmap panel whose controls are bound to the processor's
+// The plug-in's window: an 800 x 450 bitmap panel whose controls are bound to the processor's
 // parameters. It follows host automation, program changes and slot switches by polling the
 // processor's change flags every 50 ms, and holds no plug-in state of its own, so a host may
-// destroy and re-create it at any time. Message thread only.
+// destroy and re-create it at any time. Whatever size or scale the host gives the window, the panel
+// is drawn into it by one transform, centred on its enamel; the user's zoom (a right-click on the
+// panel) sets the size the window asks for. Every edit is one host gesture. Message thread only.
 #pragma once
 
 #include "DesktopOpener.h"
 #include "PanelLayout.h"
+#include "PanelSurface.h"
 #include "Tarvik2StateButton.h"
 #include "TarvikAlertComponent.h"
 #include "TarvikKnob.h"
@@ -15,10 +18,13 @@
 #include "TarvikOskQX3PresetBrowser.h"
 #include "TarvikOskQX3PresetMenu.h"
 #include "TarvikSplashScreen.h"
+#include "UserSettings.h"
+#include "ValueReadout.h"
 #include "core/OSK_QX3AudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -47,10 +53,26 @@ public:
     ~OSK_QX3AudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
     void timerCallback() override;
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
+
+    // The panel's mouse events, nested ones included: the knob readout and the zoom menu.
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    // The zoom in per cent (one of UserSettings::zoomSteps): the window asks the host for the
+    // panel's size at that zoom, and the choice is kept for every new editor.
+    int getZoom() const noexcept { return zoom; }
+    void setZoom (int percent);
+    juce::PopupMenu createZoomMenu() const;
 
     // Writes the current slot into a preset file; a failure is shown in the editor's message dialog
     // and leaves any existing file as it was. The path is relative to the preset folder.
@@ -71,6 +93,8 @@ public:
 
     // The component a layout row names, for tests and the snapshot command.
     juce::Component* findControl (const juce::String& member) const;
+    PanelSurface& getPanel() noexcept { return panel; }
+    const ValueReadout& getValueReadout() const noexcept { return readout; }
     TarvikAlertComponent& getAlert() noexcept { return *alert_; }
     TarvikOskQX3PresetMenu& getPresetMenu() noexcept { return *presetMenu_; }
     TarvikOskQX3PresetBrowser& getSavePresetBrowser() noexcept { return *savePresetBrowser_; }
@@ -99,6 +123,12 @@ private:
     template <typename Widget>
     std::unique_ptr<Widget> create (const char* member);
 
+    // Host gestures, counted per parameter so nested starts (a double-click inside a press) make one.
+    void beginEdit (int parameter);
+    void endEdit (int parameter);
+    int parameterOf (const juce::Slider* slider) const;
+    void showZoomMenu();
+
     void setUpButton (TwoFrameButton& button, const panel::Control& control);
     void setUpKnob (TarvikKnob& knob, const panel::Control& control);
     void setUpSelector (TarvikOskKnob& selector, const panel::Control& control);
@@ -120,7 +150,11 @@ private:
 
     OSK_QX3AudioProcessor& processor;
     TarvikLookAndFeel lookAndFeel;
-    ArtworkImage backgroundImage;
+    PanelSurface panel;
+    ValueReadout readout;
+    UserSettings settings;
+    int zoom = UserSettings::defaultZoom;
+    std::array<int, numParameters> editDepth {};
     bool presetLabelRefreshPending = false;
     int presetLabelRefreshCount = 0;
 

@@ -49,6 +49,12 @@ struct Control
 inline constexpr int width = 800;
 inline constexpr int height = 450;
 
+// The faceplate's enamel: the artwork's ground, and what surrounds the panel where a window's shape
+// differs from the panel's.
+inline constexpr unsigned int enamelArgb = 0xff2b3542;
+// Its cream engraving: captions, scales and the value readout.
+inline constexpr unsigned int engravingArgb = 0xffebe4d0;
+
 // In the editor's order of construction; later controls lie above earlier ones.
 inline constexpr std::array<Control, 29> controls { {
     { "fileButton_", Widget::kick, noParameter, { 47, 0, 78, 33 }, "file-button.png", 78, 66, 2, 0.0f, {}, {} },

@@ -14,6 +14,18 @@ void TwoFrameButton::paintButton (juce::Graphics& g, bool, bool)
     strip.drawFrame (g, currentFrame(), getLocalBounds());
 }
 
+void TwoFrameButton::mouseDown (const juce::MouseEvent& event)
+{
+    if (! event.mods.isPopupMenu())
+        juce::Button::mouseDown (event);
+}
+
+void TwoFrameButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (! event.mods.isPopupMenu())
+        juce::Button::mouseUp (event);
+}
+
 Tarvik2StateButton::Tarvik2StateButton (const juce::String& name) : TwoFrameButton (name)
 {
     setClickingTogglesState (true);

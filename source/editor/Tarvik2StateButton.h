@@ -20,6 +20,10 @@ protected:
     explicit TwoFrameButton (const juce::String& name) : juce::Button (name) {}
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
+    // A right-click opens the panel's menu; it neither presses nor switches.
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
 private:
     Filmstrip strip;
 };

@@ -59,16 +59,22 @@ void TarvikOskKnob::paint (juce::Graphics& g)
 
 void TarvikOskKnob::mouseDown (const juce::MouseEvent& event)
 {
+    if (event.mods.isPopupMenu())
+        return; // the panel's menu
+
     const auto position = event.position.roundToInt();
     const int step = stepAt (position);
 
     if (step >= 0 && frameCount > 1)
     {
+        // One gesture around the step: it ends once the asynchronous change has been heard.
+        holdGesture();
         setValue ((getMaximum() - getMinimum()) * step / (frameCount - 1), juce::sendNotificationAsync);
+        releaseGestureLater();
         repaint();
     }
 
     if (drawArea.contains (position))
-        juce::Slider::mouseDown (event);
+        TarvikKnob::mouseDown (event);
 }
 } // namespace osk

@@ -83,8 +83,8 @@ TEST_F (EditorTest, EveryControlStandsWhereTheLayoutPutsItWithItsValueAndNothing
         auto* component = window.findControl (row.member);
         ASSERT_NE (component, nullptr) << row.member;
         EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)) << row.member;
-        EXPECT_GT (window.getIndexOfChildComponent (component), previousOrder) << row.member << ": later controls lie above";
-        previousOrder = window.getIndexOfChildComponent (component);
+        EXPECT_GT (window.getPanel().getIndexOfChildComponent (component), previousOrder) << row.member << ": later controls lie above";
+        previousOrder = window.getPanel().getIndexOfChildComponent (component);
 
         if (auto* knob = dynamic_cast<TarvikKnob*> (component))
         {

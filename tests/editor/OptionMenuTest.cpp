@@ -23,7 +23,7 @@ TEST_F (OptionMenuTest, OverlaysStartHiddenAboveThePanelInTheirOrder)
         juce::Rectangle<int> bounds;
     };
 
-    int previous = editor->getIndexOfChildComponent (editor->findControl ("aboutShowButton_"));
+    int previous = editor->getPanel().getIndexOfChildComponent (editor->findControl ("aboutShowButton_"));
 
     for (const auto& c : { Case { "aboutContainer_", { 186, 106, 430, 240 } }, Case { "savePresetBrowser_", { 0, 0, 800, 450 } },
                            Case { "overwritePresetComponent_", { 158, 126, 486, 200 } }, Case { "alert_", { 158, 126, 486, 200 } } })
@@ -32,8 +32,8 @@ TEST_F (OptionMenuTest, OverlaysStartHiddenAboveThePanelInTheirOrder)
         ASSERT_NE (overlay, nullptr) << c.member;
         EXPECT_FALSE (overlay->isVisible()) << c.member;
         EXPECT_EQ (overlay->getBounds(), c.bounds) << c.member;
-        EXPECT_GT (editor->getIndexOfChildComponent (overlay), previous) << c.member;
-        previous = editor->getIndexOfChildComponent (overlay);
+        EXPECT_GT (editor->getPanel().getIndexOfChildComponent (overlay), previous) << c.member;
+        previous = editor->getPanel().getIndexOfChildComponent (overlay);
     }
 
     EXPECT_EQ (modal(), nullptr);

@@ -118,16 +118,19 @@ TEST (Widgets, HighDensityScaleDrawsTheTwiceSizedStrip)
 class RecordingListener : public juce::Slider::Listener
 {
 public:
-    void sliderValueChanged (juce::Slider* slider) override { values.push_back (slider->getValue()); }
-    void sliderDragStarted (juce::Slider*) override { ++drags; }
+    void sliderValueChanged (juce::Slider* slider) override { values.push_back (slider->getValue()); events += "v"; }
+    void sliderDragStarted (juce::Slider*) override { ++drags; events += "["; }
+    void sliderDragEnded (juce::Slider*) override { events += "]"; }
     std::vector<double> values;
     int drags = 0;
+    std::string events; // "[" a drag's start, "v" a value, "]" its end
 };
 
 using test::pressAt;
 
-// A click on step legend k selects k / (steps - 1), heard asynchronously; a drag starts only on the
-// knob picture. The last listed area that holds the point wins.
+// A click on step legend k selects k / (steps - 1), heard asynchronously inside one gesture that ends
+// after it; the slider's own drag starts only on the knob picture. The last listed area that holds
+// the point wins.
 TEST (Widgets, StepLegendClickSelectsItsStepWithoutStartingADrag)
 {
     TarvikOskKnob selector ("selector");
@@ -150,11 +153,13 @@ TEST (Widgets, StepLegendClickSelectsItsStepWithoutStartingADrag)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     ASSERT_EQ (listener.values.size(), 1u);
     EXPECT_DOUBLE_EQ (listener.values[0], 2.0 / 3.0);
-    EXPECT_EQ (listener.drags, 0);
+    EXPECT_EQ (listener.events, "[v]") << "one gesture around the step, ending after it was heard";
 
+    listener.events.clear();
     selector.mouseDown (pressAt (selector, { 50.0f, 50.0f }));
-    EXPECT_EQ (listener.drags, 1) << "a press on the knob picture starts the slider's own drag";
+    EXPECT_EQ (listener.events, "[") << "a press on the knob picture starts the slider's own drag";
     selector.mouseUp (pressAt (selector, { 50.0f, 50.0f }));
+    EXPECT_EQ (listener.events, "[]");
     selector.removeListener (&listener);
 }
 

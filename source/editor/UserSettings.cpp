@@ -1,0 +1,62 @@
+// The user's settings file.
+#include "UserSettings.h"
+
+#include "ProductIdentity.h"
+
+#include <algorithm>
+
+namespace osk
+{
+namespace
+{
+constexpr const char* rootTag = "oskQx3Settings";
+constexpr const char* zoomAttribute = "zoom";
+constexpr juce::int64 largestSettingsFile = 4096; // a few attributes: anything larger is not ours
+} // namespace
+
+bool UserSettings::isZoomStep (int percent) noexcept
+{
+    return std::find (zoomSteps.begin(), zoomSteps.end(), percent) != zoomSteps.end();
+}
+
+juce::File UserSettings::defaultFile()
+{
+    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto base = juce::File::isAbsolutePath (configured)
+                          ? juce::File (configured)
+                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+
+    return base.getChildFile (identity::manufacturer).getChildFile (identity::productName).getChildFile ("settings.xml");
+}
+
+UserSettings::UserSettings (juce::File settingsFile) : file (std::move (settingsFile)) {}
+
+int UserSettings::loadZoom() const
+{
+    if (! file.existsAsFile() || file.getSize() > largestSettingsFile)
+        return defaultZoom;
+
+    const auto document = juce::parseXML (file.loadFileAsString());
+
+    if (document == nullptr || ! document->hasTagName (rootTag))
+        return defaultZoom;
+
+    const auto text = document->getStringAttribute (zoomAttribute).trim();
+
+    if (! text.containsOnly ("0123456789") || text.isEmpty() || text.length() > 3)
+        return defaultZoom;
+
+    const int percent = text.getIntValue();
+    return isZoomStep (percent) ? percent : defaultZoom;
+}
+
+bool UserSettings::saveZoom (int percent) const
+{
+    if (! isZoomStep (percent) || ! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    juce::XmlElement document (rootTag);
+    document.setAttribute (zoomAttribute, percent);
+    return file.replaceWithText (document.toString());
+}
+} // namespace osk

@@ -1,0 +1,38 @@
+// What a user chooses once for every editor: the panel's zoom. Kept in a small XML file under the
+// user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), read when an editor opens and
+// written when the choice changes. Message thread only.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace osk
+{
+class UserSettings
+{
+public:
+    // The zoom steps the panel offers, in per cent of its 800 x 450 size.
+    static constexpr std::array<int, 6> zoomSteps { 75, 100, 125, 150, 175, 200 };
+    static constexpr int defaultZoom = 100;
+
+    static bool isZoomStep (int percent) noexcept;
+
+    // "<config>/Tarvik/OSK-QX3/settings.xml"; a relative XDG_CONFIG_HOME is ignored, as the XDG
+    // rules ask.
+    static juce::File defaultFile();
+
+    explicit UserSettings (juce::File file = defaultFile());
+
+    // The stored zoom, or 100 % when the file is missing, unreadable or holds anything else.
+    int loadZoom() const;
+
+    // Replaces the file whole (written beside it, then renamed); false when it could not be written.
+    bool saveZoom (int percent) const;
+
+    const juce::File& getFile() const noexcept { return file; }
+
+private:
+    juce::File file;
+};
+} // namespace osk

@@ -1,0 +1,171 @@
+// The panel in windows of any size: one transform for the artwork, the controls, the overlays and
+// their hit areas, centred on the enamel; the user's zoom, kept in a settings file of its own.
+#include "editor/OSK_QX3AudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace osk
+{
+namespace
+{
+TEST (PanelFit, LargestUniformScaleCentredInTheWindow)
+{
+    struct Case
+    {
+        int width, height;
+        float scale, left, top;
+    };
+
+    for (const auto& c : { Case { 800, 450, 1.0f, 0.0f, 0.0f }, Case { 1600, 900, 2.0f, 0.0f, 0.0f }, Case { 1000, 450, 1.0f, 100.0f, 0.0f },
+                           Case { 800, 600, 1.0f, 0.0f, 75.0f }, Case { 600, 450, 0.75f, 0.0f, 56.25f }, Case { 1200, 675, 1.5f, 0.0f, 0.0f } })
+    {
+        const auto fit = panelFit ({ c.width, c.height });
+        EXPECT_FLOAT_EQ (fit.mat00, c.scale) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ (fit.mat11, c.scale) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ (fit.mat02, c.left) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ (fit.mat12, c.top) << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ (fit.mat01, 0.0f);
+        EXPECT_FLOAT_EQ (fit.mat10, 0.0f);
+    }
+}
+
+// Each test its own configuration folder, so the zoom it stores is its own.
+class PanelScaleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = juce::File::createTempFile ("panel-scale-config");
+        ASSERT_TRUE (config.createDirectory().wasOk());
+        ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override { config.deleteRecursively(); }
+
+    static int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> areaOfB)
+    {
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x + areaOfB.getX(), y + areaOfB.getY());
+                largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+            }
+
+        return largest;
+    }
+
+    juce::File config;
+    OSK_QX3AudioProcessor processor;
+};
+
+// A window 1.5 times the panel shows what a 1.5x screen shows of the panel at its own size, and a
+// wider window the same between two bands of enamel.
+TEST_F (PanelScaleTest, AnyWindowSizeShowsThePanelThroughOneTransform)
+{
+    processor.setParameterNotifyingHost (meqLowPeakIndex, 0.6f);
+    processor.setParameterNotifyingHost (saturationOnIndex, 1.0f);
+
+    OSK_QX3AudioProcessorEditor editor (processor);
+    editor.timerCallback();
+    const auto reference = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.5f);
+    ASSERT_EQ (reference.getWidth(), 1200);
+
+    editor.setSize (1200, 675);
+    EXPECT_EQ (largestDifference (reference, editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), { 0, 0, 1200, 675 }), 0);
+
+    editor.setSize (1500, 675);
+    const auto wide = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (largestDifference (reference, wide, { 150, 0, 1200, 675 }), 0);
+
+    for (const int x : { 0, 149, 1350, 1499 })
+        EXPECT_EQ (wide.getPixelAt (x, 300).getARGB(), panel::enamelArgb) << "column " << x;
+}
+
+// Every control takes the clicks over its own picture, whatever the window's size.
+TEST_F (PanelScaleTest, ClicksFindTheControlUnderThemAtAnySize)
+{
+    OSK_QX3AudioProcessorEditor editor (processor);
+    editor.setVisible (true);
+
+    for (const auto& size : { juce::Point<int> (600, 338), juce::Point<int> (1000, 450), juce::Point<int> (1600, 900) })
+    {
+        editor.setSize (size.x, size.y);
+
+        for (const auto& row : panel::controls)
+        {
+            const auto centre = juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)
+                                    .toFloat()
+                                    .getCentre()
+                                    .transformedBy (editor.getPanel().getTransform())
+                                    .roundToInt();
+            auto* hit = editor.getComponentAt (centre);
+            auto* control = editor.findControl (row.member);
+            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << size.x << " x " << size.y;
+        }
+    }
+}
+
+TEST_F (PanelScaleTest, ZoomIsTheUsersAndEveryNewEditorTakesIt)
+{
+    {
+        OSK_QX3AudioProcessorEditor editor (processor);
+        EXPECT_EQ (editor.getZoom(), 100);
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 800, 450));
+
+        editor.setZoom (130); // not a step
+        EXPECT_EQ (editor.getZoom(), 100);
+        editor.setZoom (75);
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 600, 338));
+        editor.setZoom (150);
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1200, 675));
+        EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat00, 1.5f);
+
+        const auto menu = editor.createZoomMenu();
+        juce::StringArray items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID != 0)
+                items.add (it.getItem().text + (it.getItem().isTicked ? " (ticked)" : ""));
+        EXPECT_EQ (items.joinIntoString (", "), "75 %, 100 %, 125 %, 150 % (ticked), 175 %, 200 %");
+    }
+
+    EXPECT_TRUE (config.getChildFile ("Tarvik/OSK-QX3/settings.xml").existsAsFile());
+    OSK_QX3AudioProcessorEditor next (processor);
+    EXPECT_EQ (next.getZoom(), 150);
+    EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 1200, 675));
+}
+
+TEST_F (PanelScaleTest, ASettingsFileHoldingAnythingElseReadsAsAHundredPercent)
+{
+    const UserSettings settings;
+    EXPECT_TRUE (settings.getFile().isAChildOf (config));
+    EXPECT_EQ (settings.loadZoom(), 100) << "no file yet";
+
+    for (const char* text : { "", "not xml", "<oskQx3Settings zoom=\"130\"/>", "<oskQx3Settings zoom=\"1e2\"/>",
+                              "<oskQx3Settings zoom=\"-75\"/>", "<oskQx3Settings zoom=\"99999999999999999999\"/>",
+                              "<otherSettings zoom=\"150\"/>", "<oskQx3Settings/>" })
+    {
+        ASSERT_TRUE (settings.getFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settings.getFile().replaceWithText (text));
+        EXPECT_EQ (settings.loadZoom(), 100) << text;
+    }
+
+    ASSERT_TRUE (settings.getFile().replaceWithText ("<oskQx3Settings zoom=\"175\"/>" + juce::String::repeatedString (" ", 5000)));
+    EXPECT_EQ (settings.loadZoom(), 100) << "larger than a settings file gets";
+
+    ASSERT_TRUE (settings.saveZoom (175));
+    EXPECT_EQ (settings.loadZoom(), 175);
+    EXPECT_FALSE (settings.saveZoom (180));
+    EXPECT_EQ (settings.loadZoom(), 175);
+
+    ::setenv ("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ (UserSettings::defaultFile(), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Tarvik/OSK-QX3/settings.xml"))
+        << "a relative XDG_CONFIG_HOME is ignored";
+}
+} // namespace
+} // namespace osk
