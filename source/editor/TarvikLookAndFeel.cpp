@@ -5,6 +5,31 @@
 
 namespace osk
 {
+namespace
+{
+class TextColouredCaret : public juce::CaretComponent
+{
+public:
+    explicit TextColouredCaret (juce::Component* keyFocusOwner)
+        : juce::CaretComponent (keyFocusOwner), owner (keyFocusOwner) {}
+
+    void paint (juce::Graphics& g) override
+    {
+        auto* editor = dynamic_cast<juce::TextEditor*> (owner.getComponent());
+        g.setColour (editor != nullptr ? editor->findColour (juce::TextEditor::textColourId) : findColour (caretColourId));
+        g.fillRect (getLocalBounds());
+    }
+
+private:
+    juce::Component::SafePointer<juce::Component> owner;
+};
+} // namespace
+
+juce::CaretComponent* TarvikLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new TextColouredCaret (keyFocusOwner); // JUCE's text editor takes ownership
+}
+
 TarvikLookAndFeel::TarvikLookAndFeel() : typeface (artwork::typeface())
 {
     setDefaultSansSerifTypeface (typeface);
