@@ -306,12 +306,14 @@ juce::PopupMenu OSK_QX3AudioProcessorEditor::createZoomMenu() const
 
 void OSK_QX3AudioProcessorEditor::showZoomMenu()
 {
-    createZoomMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                                    [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int percent)
-                                    {
-                                        if (editor != nullptr && percent > 0)
-                                            editor->setZoom (percent);
-                                    });
+    auto menu = createZoomMenu();
+    menu.setLookAndFeel (&lookAndFeel);
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                        [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int percent)
+                        {
+                            if (editor != nullptr && percent > 0)
+                                editor->setZoom (percent);
+                        });
 }
 
 //==============================================================================
@@ -577,12 +579,15 @@ void OSK_QX3AudioProcessorEditor::showOptionMenu()
 {
     // Asynchronous, so that no nested loop runs inside the host's call; the editor may be gone by
     // the time a choice is made.
-    createOptionMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
-                                      [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int item)
-                                      {
-                                          if (editor != nullptr)
-                                              editor->optionAction (item);
-                                      });
+    // A menu is a window of its own: it draws in the panel's typeface only when told to.
+    auto menu = createOptionMenu();
+    menu.setLookAndFeel (&lookAndFeel);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
+                        [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int item)
+                        {
+                            if (editor != nullptr)
+                                editor->optionAction (item);
+                        });
 }
 
 void OSK_QX3AudioProcessorEditor::optionAction (int item)
