@@ -118,15 +118,16 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     runMessages();
     EXPECT_EQ (host.take(), GestureRecorder::gesture (saturationOnIndex)) << "switch";
 
-    // A double-click's return value lies inside the second press's gesture.
+    // A double-click: JUCE calls it after the second release; its return value is a gesture of its
+    // own, after the press's valueless one.
     auto& peak = control<TarvikKnob> ("meqLowPeakKnob_");
     processor.setParameterNotifyingHost (meqLowPeakIndex, 0.7f);
     editor->timerCallback();
     host.take();
     peak.mouseDown (mouseAt (peak, { 29.0f, 28.0f }, juce::ModifierKeys::leftButtonModifier, 2));
-    peak.mouseDoubleClick (mouseAt (peak, { 29.0f, 28.0f }, juce::ModifierKeys::leftButtonModifier, 2));
     peak.mouseUp (mouseAt (peak, { 29.0f, 28.0f }, juce::ModifierKeys::leftButtonModifier, 2));
-    EXPECT_EQ (host.take(), GestureRecorder::gesture (meqLowPeakIndex)) << "double-click";
+    peak.mouseDoubleClick (mouseAt (peak, { 29.0f, 28.0f }, {}, 2));
+    EXPECT_EQ (host.take(), "b6 e6 " + GestureRecorder::gesture (meqLowPeakIndex)) << "double-click";
     EXPECT_FLOAT_EQ (processor.getParameter (meqLowPeakIndex), 0.0f);
 
     // A wheel movement: one gesture over its notches, ended after a short pause.

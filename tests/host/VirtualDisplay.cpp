@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -24,7 +26,7 @@ namespace osk::window_test
 {
 namespace
 {
-std::string findProgram (const std::string& program)
+std::string findProgramOnPath (const std::string& program)
 {
     const char* path = std::getenv ("PATH");
     std::string folders = path != nullptr ? path : "/usr/bin:/bin";
@@ -68,9 +70,77 @@ int ignoreError (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 //==============================================================================
+std::string findProgram (const std::string& name)
+{
+    return findProgramOnPath (name);
+}
+
+std::unique_ptr<BackgroundProgram> BackgroundProgram::start (const std::vector<std::string>& command,
+                                                             const std::vector<std::string>& addedEnvironment,
+                                                             const std::string& logFile, std::string& whyNot)
+{
+    const auto program = command.empty() ? std::string() : findProgramOnPath (command.front());
+
+    if (program.empty())
+    {
+        whyNot = (command.empty() ? std::string ("no program") : command.front()) + " is not installed";
+        return nullptr;
+    }
+
+    std::vector<char*> arguments;
+    for (const auto& word : command)
+        arguments.push_back (const_cast<char*> (word.c_str()));
+    arguments.push_back (nullptr);
+
+    const int pid = ::fork();
+
+    if (pid == 0)
+    {
+        ::setpgid (0, 0);
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+
+        if (const int log = ::open (logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); log >= 0)
+        {
+            ::dup2 (log, STDOUT_FILENO);
+            ::dup2 (log, STDERR_FILENO);
+        }
+
+        if (const int nothing = ::open ("/dev/null", O_RDONLY); nothing >= 0)
+            ::dup2 (nothing, STDIN_FILENO);
+
+        for (const auto& assignment : addedEnvironment)
+            ::putenv (const_cast<char*> (assignment.c_str()));
+
+        ::execv (program.c_str(), arguments.data());
+        ::_exit (127);
+    }
+
+    if (pid < 0)
+    {
+        whyNot = "could not start " + program;
+        return nullptr;
+    }
+
+    ::setpgid (pid, pid);
+    return std::unique_ptr<BackgroundProgram> (new BackgroundProgram (pid));
+}
+
+BackgroundProgram::~BackgroundProgram()
+{
+    ::kill (-pid, SIGTERM); // its children too
+    endProcess (pid);
+    ::kill (-pid, SIGKILL);
+}
+
+bool BackgroundProgram::isRunning()
+{
+    return ::waitpid (pid, nullptr, WNOHANG) == 0;
+}
+
+//==============================================================================
 std::unique_ptr<VirtualDisplay> VirtualDisplay::start (int width, int height, std::string& whyNot)
 {
-    const auto server = findProgram ("Xvfb");
+    const auto server = findProgramOnPath ("Xvfb");
 
     if (server.empty())
     {
@@ -323,6 +393,100 @@ Pixels ScreenClient::grab (Box area)
     return pixels;
 }
 
+unsigned long ScreenClient::findViewable (int width, int height)
+{
+    auto* display = asDisplay (connection);
+    unsigned long found = 0;
+
+    const std::function<void (Window)> visit = [&] (Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return;
+
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+
+            if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+
+            if (attributes.width == width && attributes.height == height)
+                found = children[i];
+
+            visit (children[i]);
+        }
+
+        if (children != nullptr)
+            XFree (children);
+    };
+
+    visit (DefaultRootWindow (display));
+    return found;
+}
+
+unsigned long ScreenClient::topLevelOf (unsigned long window)
+{
+    auto* display = asDisplay (connection);
+
+    while (window != 0)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (parent == root)
+            return window;
+
+        window = parent;
+    }
+
+    return 0;
+}
+
+void ScreenClient::resize (unsigned long window, int width, int height)
+{
+    auto* display = asDisplay (connection);
+    XResizeWindow (display, window, static_cast<unsigned int> (width), static_cast<unsigned int> (height));
+    XSync (display, False);
+}
+
+void ScreenClient::key (const char* name, bool down)
+{
+    auto* display = asDisplay (connection);
+    const auto code = XKeysymToKeycode (display, XStringToKeysym (name));
+
+    if (code != 0)
+        XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
+
+    XSync (display, False);
+}
+
+// Letters and digits, as the names X gives their keys; capitals with Shift.
+void ScreenClient::type (const std::string& text)
+{
+    for (const char c : text)
+    {
+        const bool capital = std::isupper (static_cast<unsigned char> (c)) != 0;
+        const std::string name (1, static_cast<char> (std::tolower (static_cast<unsigned char> (c))));
+
+        if (capital)
+            key ("Shift_L", true);
+
+        key (name.c_str(), true);
+        key (name.c_str(), false);
+
+        if (capital)
+            key ("Shift_L", false);
+    }
+}
+
 void ScreenClient::movePointer (int x, int y)
 {
     auto* display = asDisplay (connection);
@@ -330,10 +494,10 @@ void ScreenClient::movePointer (int x, int y)
     XSync (display, False);
 }
 
-void ScreenClient::pressButton (bool down)
+void ScreenClient::pressButton (bool down, int button)
 {
     auto* display = asDisplay (connection);
-    XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+    XTestFakeButtonEvent (display, static_cast<unsigned int> (button), down ? True : False, CurrentTime);
     XSync (display, False);
 }
 } // namespace osk::window_test

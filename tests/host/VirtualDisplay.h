@@ -31,6 +31,32 @@ private:
     std::string displayName;
 };
 
+// A program's full path from PATH, or empty.
+std::string findProgram (const std::string& name);
+
+// A program of the test's own (a host, a window manager, a sound server) in a process group of its
+// own, its output in a log file, with variables added to the test's environment. The whole group
+// ends with this object, or with the test process if that dies first.
+class BackgroundProgram
+{
+public:
+    // nullptr, with the reason in whyNot, when it could not be started.
+    static std::unique_ptr<BackgroundProgram> start (const std::vector<std::string>& command, const std::vector<std::string>& addedEnvironment,
+                                                     const std::string& logFile, std::string& whyNot);
+    ~BackgroundProgram();
+
+    bool isRunning();
+    int id() const noexcept { return pid; }
+
+    BackgroundProgram (const BackgroundProgram&) = delete;
+    BackgroundProgram& operator= (const BackgroundProgram&) = delete;
+
+private:
+    explicit BackgroundProgram (int processId) : pid (processId) {}
+
+    int pid;
+};
+
 struct Box
 {
     int x = 0, y = 0, width = 0, height = 0;
@@ -66,8 +92,21 @@ public:
     // The screen's pixels in that area (clipped to the screen; empty when nothing could be read).
     Pixels grab (Box area);
 
+    // The deepest viewable window of exactly that size anywhere on the screen, or 0.
+    unsigned long findViewable (int width, int height);
+
+    // The top-level window (a child of the root) that holds `window`, or 0.
+    unsigned long topLevelOf (unsigned long window);
+
+    // What a window manager does when the user drags a window's corner.
+    void resize (unsigned long window, int width, int height);
+
     void movePointer (int x, int y);
-    void pressButton (bool down);
+    void pressButton (bool down, int button = 1);
+
+    // Keys as a keyboard types them: a key by its X name ("Return", "Shift_L"), or plain text.
+    void key (const char* name, bool down);
+    void type (const std::string& text);
 
     ScreenClient (const ScreenClient&) = delete;
     ScreenClient& operator= (const ScreenClient&) = delete;

@@ -2,8 +2,10 @@
 // hosting in a real top-level window on an X display of the test's own, clicked with real pointer
 // events (XTest), read back from the screen and compared with the panel as the plug-in draws it
 // itself (osk-qx3 snapshot). The same at the host scale factors 1 and 2.
+#include "PanelPictures.h"
 #include "VirtualDisplay.h"
 #include "editor/PanelLayout.h"
+#include "editor/TarvikKnob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -106,63 +108,7 @@ juce::Rectangle<int> rectangleOf (const osk::panel::Rect& rect, int scale)
 
 juce::File outputFolder()
 {
-    const auto folder = juce::File (OSK_WINDOW_TEST_OUTPUT);
-    folder.createDirectory();
-    return folder;
-}
-
-juce::String savePng (const juce::Image& image, const juce::String& name)
-{
-    const auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-        return "(could not write " + file.getFullPathName() + ")";
-
-    return file.getFullPathName();
-}
-
-// How two pictures differ inside one area of each, the same size.
-struct Difference
-{
-    int pixels = 0;  // that differ at all
-    int largest = 0; // the largest difference of one channel
-};
-
-Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    Difference difference;
-
-    if (! a.getBounds().contains (area) || ! b.getBounds().contains (area))
-        return { area.getWidth() * area.getHeight(), 255 };
-
-    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-    {
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = first.getPixelColour (x, y);
-            const auto q = second.getPixelColour (x, y);
-            const int largest = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                            std::abs (p.getBlue() - q.getBlue()) });
-
-            if (largest > 0)
-            {
-                ++difference.pixels;
-                difference.largest = std::max (difference.largest, largest);
-            }
-        }
-    }
-
-    return difference;
-}
-
-bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    return compare (a, b, area).pixels == 0;
+    return juce::File (OSK_WINDOW_TEST_OUTPUT);
 }
 
 // The share of aligned 2 x 2 pixel blocks that are not one colour: 0 for a picture drawn at half the
@@ -291,23 +237,7 @@ protected:
     Box viewOnScreen() { return screen().facts (view).onScreen; }
 
     // The plug-in's window as the screen shows it.
-    juce::Image grabView()
-    {
-        const auto pixels = screen().grab (viewOnScreen());
-        juce::Image image (juce::Image::ARGB, std::max (pixels.width, 1), std::max (pixels.height, 1), true);
-
-        if (pixels.argb.empty())
-            return image;
-
-        const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
-
-        // Opaque 0xAARRGGBB words are JUCE's ARGB pixels as they are.
-        for (int y = 0; y < pixels.height; ++y)
-            std::memcpy (data.getLinePointer (y), pixels.argb.data() + static_cast<std::size_t> (y * pixels.width),
-                         static_cast<std::size_t> (pixels.width) * sizeof (std::uint32_t));
-
-        return image;
-    }
+    juce::Image grabView() { return imageOf (screen().grab (viewOnScreen())); }
 
     // A press and release of the first button where the user points, in panel units.
     void click (juce::Point<int> inPanel)
@@ -328,24 +258,19 @@ protected:
     // The panel as the plug-in draws it for these settings, from the command-line program.
     juce::Image reference (std::initializer_list<std::pair<const char*, float>> settings)
     {
-        // A file of this run's own: runs side by side must not read each other's.
-        const juce::TemporaryFile file (outputFolder().getChildFile ("reference.png"));
-        juce::StringArray command { OSK_CLI_PATH, "snapshot", "-o", file.getFile().getFullPathName(), "--scale", juce::String (scale()) };
-
+        std::vector<std::pair<juce::String, float>> list;
         for (const auto& [identifier, value] : settings)
-            command.addArray ({ "--set", juce::String (identifier) + "=" + juce::String (value, 9) });
+            list.emplace_back (identifier, value);
 
-        juce::ChildProcess process;
-        EXPECT_TRUE (process.start (command)) << command.joinIntoString (" ");
-        const auto output = process.readAllProcessOutput();
-        EXPECT_EQ (process.getExitCode(), 0u) << output;
-        return juce::ImageFileFormat::loadFrom (file.getFile());
+        const auto picture = panelSnapshot (juce::File (OSK_CLI_PATH), juce::String (scale()), list, outputFolder());
+        EXPECT_TRUE (picture.isValid()) << "osk-qx3 snapshot failed";
+        return picture;
     }
 
     juce::String saved (const juce::Image& onScreen, const juce::Image& expected, const juce::String& what)
     {
         const auto name = what + "-" + juce::String (scale()) + "x";
-        return "\n  screen:   " + savePng (onScreen, name + "-screen") + "\n  expected: " + savePng (expected, name + "-expected");
+        return "\n  screen:   " + savePng (onScreen, outputFolder(), name + "-screen") + "\n  expected: " + savePng (expected, outputFolder(), name + "-expected");
     }
 
     juce::AudioPluginFormatManager formats;
@@ -417,6 +342,134 @@ TEST_P (PluginWindow, ShowsWhatTheHostSetsAndSendsClicksBack)
         << compare (onScreen, beforeClosing, panel).pixels << " pixels differ" << saved (onScreen, beforeClosing, "reopened");
     EXPECT_FLOAT_EQ (selectorParameter->getValue(), stepValue);
     EXPECT_FLOAT_EQ (knobParameter->getValue(), knobValue);
+}
+
+namespace
+{
+// What the host hears of one parameter, in order: "b" a gesture's start, "v" a value, "e" its end.
+class GestureLog : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged (int, float) override { add ("v"); }
+    void parameterGestureChanged (int, bool starting) override { add (starting ? "b" : "e"); }
+
+    std::string take()
+    {
+        const juce::SpinLock::ScopedLockType lock (guard);
+        return std::exchange (events, {});
+    }
+
+private:
+    // The wrapper may call from another thread than the test's.
+    void add (const char* event)
+    {
+        const juce::SpinLock::ScopedLockType lock (guard);
+        events += event;
+    }
+
+    juce::SpinLock guard;
+    std::string events;
+};
+
+// One gesture: a start, at least one value, an end, and nothing after.
+bool isOneGesture (const std::string& events)
+{
+    return events.size() >= 3 && events.front() == 'b' && events.back() == 'e'
+           && events.find_first_not_of ('v', 1) == events.size() - 1;
+}
+} // namespace
+
+// Every kind of edit reaches the host through the VST3 wrapper as one gesture, as a host in touch
+// or latch automation records it: a drag, a step legend, a switch, a double-click, a wheel movement
+// (ended after a pause) and the A/B switch's re-sending of every value.
+TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
+{
+    ASSERT_NO_FATAL_FAILURE (open());
+    const int s = scale();
+    const auto centreOf = [] (const char* member) {
+        const auto& b = osk::panel::find (member)->bounds;
+        return juce::Point<int> (b.x + b.width / 2, b.y + b.height / 2);
+    };
+    const auto onScreen = [&] (juce::Point<int> inPanel) {
+        const auto origin = viewOnScreen();
+        return juce::Point<int> (origin.x + inPanel.x * s, origin.y + inPanel.y * s);
+    };
+
+    std::vector<std::unique_ptr<GestureLog>> logs;
+    for (auto* parameter : plugin->getParameters())
+    {
+        logs.push_back (std::make_unique<GestureLog>());
+        parameter->addListener (logs.back().get());
+    }
+
+    const auto takeAfterQuiet = [&] (int index) {
+        pump (300);
+        return logs[static_cast<std::size_t> (index)]->take();
+    };
+
+    // A drag on a knob.
+    const auto knob = onScreen (centreOf ("meqLowPeakKnob_"));
+    screen().movePointer (knob.x, knob.y);
+    pump (50);
+    screen().pressButton (true);
+    for (int step = 1; step <= 4; ++step)
+    {
+        screen().movePointer (knob.x, knob.y - 10 * step);
+        pump (40);
+    }
+    screen().pressButton (false);
+    const auto drag = takeAfterQuiet (osk::meqLowPeakIndex);
+    EXPECT_TRUE (isOneGesture (drag)) << drag;
+
+    // A step legend of a selector.
+    const auto& selector = *osk::panel::find ("eqpLowFreqKnob_");
+    const auto& legend = selector.stepAreas[2];
+    click ({ selector.bounds.x + legend.x + legend.width / 2, selector.bounds.y + legend.y + legend.height / 2 });
+    const auto step = takeAfterQuiet (osk::eqpLowFreqIndex);
+    EXPECT_TRUE (isOneGesture (step)) << step;
+
+    // A switch.
+    click (centreOf ("saturationOnButton_"));
+    const auto toggled = takeAfterQuiet (osk::saturationOnIndex);
+    EXPECT_EQ (toggled, "bve");
+
+    // A double-click: JUCE sends it after the second release, and the resting value comes in a
+    // gesture of its own after each press's (valueless) one.
+    screen().movePointer (knob.x, knob.y);
+    pump (50);
+    for (int press = 0; press < 2; ++press)
+    {
+        screen().pressButton (true);
+        pump (30);
+        screen().pressButton (false);
+        pump (30);
+    }
+    const auto doubleClick = takeAfterQuiet (osk::meqLowPeakIndex);
+    EXPECT_EQ (doubleClick, "bebebve");
+    EXPECT_FLOAT_EQ (plugin->getParameters()[osk::meqLowPeakIndex]->getValue(), 0.0f);
+
+    // Three wheel notches: one gesture, ended after the pause.
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        screen().pressButton (true, 4);
+        screen().pressButton (false, 4);
+        pump (40);
+    }
+    pump (osk::TarvikKnob::wheelGesturePauseMs + 300);
+    const auto wheel = logs[osk::meqLowPeakIndex]->take();
+    EXPECT_EQ (wheel, "bvvve");
+    parkPointer();
+
+    // A/B: all 22 values again, each a gesture of its own.
+    for (auto& log : logs)
+        log->take();
+    click (centreOf ("abButton_"));
+    pump (300);
+    for (int index = 0; index < osk::numParameters; ++index) // the wrapper's own parameters follow ours
+        EXPECT_EQ (logs[static_cast<std::size_t> (index)]->take(), "bve") << "parameter " << index;
+
+    for (std::size_t index = 0; index < logs.size(); ++index)
+        plugin->getParameters()[static_cast<int> (index)]->removeListener (logs[index].get());
 }
 
 INSTANTIATE_TEST_SUITE_P (HostScale, PluginWindow, ::testing::Values (1, 2),
