@@ -426,12 +426,27 @@ unsigned long ScreenClient::findViewable (int width, int height)
     return found;
 }
 
-unsigned long ScreenClient::topLevelOf (unsigned long window)
+unsigned long ScreenClient::clientWindowOf (unsigned long window)
 {
     auto* display = asDisplay (connection);
+    const auto wmState = XInternAtom (display, "WM_STATE", True);
 
-    while (window != 0)
+    while (window != 0 && wmState != None)
     {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+
+        if (XGetWindowProperty (display, window, wmState, 0, 2, False, AnyPropertyType, &type, &format, &items, &remaining, &data) == Success)
+        {
+            if (data != nullptr)
+                XFree (data);
+
+            if (type != None)
+                return window;
+        }
+
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
 
@@ -441,10 +456,7 @@ unsigned long ScreenClient::topLevelOf (unsigned long window)
         if (children != nullptr)
             XFree (children);
 
-        if (parent == root)
-            return window;
-
-        window = parent;
+        window = parent == root ? 0 : parent;
     }
 
     return 0;

@@ -95,8 +95,9 @@ public:
     // The deepest viewable window of exactly that size anywhere on the screen, or 0.
     unsigned long findViewable (int width, int height);
 
-    // The top-level window (a child of the root) that holds `window`, or 0.
-    unsigned long topLevelOf (unsigned long window);
+    // The application's top-level window that holds `window` (the one a window manager manages,
+    // marked with WM_STATE, inside the manager's frame), or 0.
+    unsigned long clientWindowOf (unsigned long window);
 
     // What a window manager does when the user drags a window's corner.
     void resize (unsigned long window, int width, int height);
