@@ -12,6 +12,8 @@ packages=(
   locales
   # The window test: a virtual X display, and Xlib with XTest for real pointer events and screen reads.
   xvfb libx11-dev libxtst-dev
+  # The real-host test: the hosts themselves, a window manager, and JACK with its dummy driver for jalv.
+  jalv ardour openbox jackd2
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -172,7 +173,9 @@ protected:
             return true;
         };
 
-        EXPECT_TRUE (waitUntil (matches, 10000))
+        const bool shown = waitUntil (matches, 10000);
+        savePng (grab (screen().clientWindowOf (view) != 0 ? screen().clientWindowOf (view) : view), outputFolder(), what + "-window"); // for a person to look at
+        EXPECT_TRUE (shown)
             << what << ": " << compare (onScreen, expected, expected.getBounds()).pixels << " pixels differ"
             << "\n  screen:   " << savePng (onScreen, outputFolder(), what + "-screen")
             << "\n  expected: " << savePng (expected, outputFolder(), what + "-expected");
@@ -290,6 +293,267 @@ TEST_F (Jalv, Lv2EditorFillsTheAreaOfAToolkitAtTwiceTheScale)
     ASSERT_NE (view, 0ul);
     expectShowsSnapshot (view, "2", 2.0f, "jalv-gdk-scale-2");
 }
+//==============================================================================
+// Ardour 7 with its dummy sound back end, on a session of one track holding the plug-in (LV2 or
+// VST3): no wizard, no dialog, no JACK. A Lua hook of the test's, run on Ardour's GUI timer, takes
+// requests through files, so the test can read the values Ardour holds and set them as automation
+// would.
+class Ardour : public HostProgramTest,
+               public ::testing::WithParamInterface<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        HostProgramTest::SetUp();
+
+        if (IsSkipped())
+            return;
+
+        for (const char* program : { "ardour", "ardour7-lua" })
+            if (findProgram (program).empty())
+                GTEST_SKIP() << program << " is not installed (tools/install-deps.sh installs it)";
+
+        requests = home.getChildFile ("requests");
+        ASSERT_TRUE (requests.createDirectory().wasOk());
+    }
+
+    const std::string& format() const { return GetParam(); }
+
+    static juce::File resource (const char* name) { return juce::File (OSK_ARDOUR_TEST_RESOURCES).getChildFile (name); }
+
+    std::vector<std::string> ardourEnvironment() const
+    {
+        auto variables = homeEnvironment();
+        variables.push_back ("LV2_PATH=" + juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName().toStdString());
+        variables.push_back ("OSK_LUA_REQUESTS=" + requests.getFullPathName().toStdString());
+        return variables;
+    }
+
+    // A program run to its end (bounded), with this run's environment.
+    bool run (juce::StringArray command, int limitMs)
+    {
+        juce::StringArray line { "env" };
+        for (const auto& variable : ardourEnvironment())
+            line.add (variable);
+        line.addArray (command);
+
+        juce::ChildProcess process;
+
+        if (! process.start (line))
+            return false;
+
+        const auto output = process.readAllProcessOutput();
+        const bool finished = process.waitForProcessToFinish (limitMs);
+
+        if (! finished)
+            process.kill();
+
+        outputFolder().getChildFile ("ardour-" + juce::String (format()) + "-" + juce::File (command[0]).getFileName() + ".log").replaceWithText (output);
+        return finished && process.getExitCode() == 0;
+    }
+
+    // What a user who ran Ardour before has: its configuration (dummy back end, no wizard), the
+    // test's Lua hook, and for the VST3 the bundle in ~/.vst3, scanned.
+    void prepareHome()
+    {
+        const auto config = home.getChildFile (".config/ardour7");
+        ASSERT_TRUE (config.createDirectory().wasOk());
+        ASSERT_TRUE (config.getChildFile ("config").replaceWithText (
+            resource ("config.xml").loadFileAsString().replace ("@NOW@", juce::String (juce::Time::currentTimeMillis() / 1000))));
+        ASSERT_TRUE (config.getChildFile ("instant.xml").replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<instant>\n  <no-memory-warning/>\n</instant>\n"));
+        ASSERT_TRUE (config.getChildFile (".a7").create().wasOk()); // been here before: no first-run wizard
+        ASSERT_TRUE (config.getChildFile ("ui_scripts").replaceWithText (requestHookScripts()));
+
+        if (format() == "VST3")
+        {
+            const auto bundle = juce::File (OSK_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+            const auto installed = home.getChildFile (".vst3").getChildFile (bundle.getFileName());
+            ASSERT_TRUE (installed.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (bundle.copyDirectoryTo (installed));
+
+            // Ardour's scan cache keeps whole seconds: a bundle as new as its cache entry counts as changed.
+            const auto earlier = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+            for (const auto& entry : juce::RangedDirectoryIterator (installed, true, "*", juce::File::findFilesAndDirectories))
+                entry.getFile().setLastModificationTime (earlier);
+            installed.setLastModificationTime (earlier);
+
+            ASSERT_TRUE (run ({ "LD_LIBRARY_PATH=/usr/lib/ardour7", "/usr/lib/ardour7/ardour-vst3-scanner", "-q", "-f", installed.getFullPathName() }, 60000))
+                << "Ardour's VST3 scanner failed";
+        }
+    }
+
+    // ~/.config/ardour7/ui_scripts: the request hook as an action hook on the GUI's Lua timer.
+    static juce::String requestHookScripts()
+    {
+        const auto source = resource ("request-hook.lua").loadFileAsString();
+        const auto quoted = "\"" + source.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("\n", "\\n") + "\"";
+        const auto state = "s = {} s[\"n\"] = \"requests\" s[\"s\"] = " + quoted + " s[\"f\"] = " + quoted + " ";
+        const auto signals = "1" + juce::String::repeatedString ("0", luaTimerSignal); // bit 46: LuaTimerS in Ardour 7.3
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UIScripts>\n  <ActionScript/>\n  <ActionHooks>\n"
+               "    <LuaCallback lua=\"Lua 5.3\" id=\"424242\" name=\"requests\" signals=\"" + signals + "\">"
+               + juce::Base64::toBase64 (state.toRawUTF8(), state.getNumBytesAsUTF8()) + "</LuaCallback>\n  </ActionHooks>\n</UIScripts>\n";
+    }
+
+    static constexpr int luaTimerSignal = 46;
+
+    juce::File session() const { return home.getChildFile ("session").getChildFile ("qx3.ardour"); }
+
+    void makeSession()
+    {
+        ASSERT_TRUE (run ({ "ardour7-lua", resource ("make-session.lua").getFullPathName(), session().getParentDirectory().getFullPathName(),
+                            "qx3", format() }, 120000))
+            << "ardour7-lua could not make the session";
+        ASSERT_TRUE (session().existsAsFile());
+    }
+
+    // Lua run inside the running Ardour; what it printed, or nothing after the limit.
+    juce::String ask (const juce::String& code, int limitMs = 10000)
+    {
+        const auto answer = requests.getChildFile ("answer.txt");
+        answer.deleteFile();
+        const auto part = requests.getChildFile ("request.part");
+        part.replaceWithText (code);
+        part.moveFileTo (requests.getChildFile ("request.lua"));
+
+        if (! waitUntil ([&] { return answer.existsAsFile(); }, limitMs))
+            return {};
+
+        const auto text = answer.loadFileAsString();
+        answer.deleteFile();
+        return text;
+    }
+
+    void startArdour()
+    {
+        ASSERT_NO_FATAL_FAILURE (prepareHome());
+        ASSERT_NO_FATAL_FAILURE (makeSession());
+        ASSERT_NE (start ({ "ardour", "-n", "-a", session().getFullPathName().toStdString() }, ardourEnvironment(), "ardour-" + format() + ".log"), nullptr);
+        ASSERT_TRUE (ask ("print ('ready')", patienceMs).contains ("ready")) << "Ardour did not load the session";
+    }
+
+    // The plug-in's editor, as a user opens it: a double-click on its entry in the mixer strip.
+    unsigned long openEditor()
+    {
+        ask ("Editor:access_action ('Common', 'show-mixer')");
+        const auto main = screen().findNamed ("qx3 - Ardour");
+        EXPECT_NE (main, 0ul) << "no Ardour window";
+        const auto box = screen().facts (screen().clientWindowOf (main)).onScreen;
+        constexpr int entryX = 327, entryY = 206; // the first plug-in of the first strip, in a fresh layout
+        screen().movePointer (box.x + entryX, box.y + entryY);
+        sleepFor (200);
+
+        for (int press = 0; press < 2; ++press)
+        {
+            screen().pressButton (true);
+            screen().pressButton (false);
+            sleepFor (60);
+        }
+
+        const auto view = waitForView (osk::panel::width, osk::panel::height);
+        EXPECT_NE (view, 0ul) << "the plug-in's editor did not open\n  screen: "
+                              << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-no-editor");
+        screen().movePointer (0, 0);
+        return view;
+    }
+
+    // What Ardour holds for the parameter (its control's name is the parameter's identifier, or
+    // ends in it), or a negative number when it holds nothing.
+    double hostValue (const juce::String& identifier)
+    {
+        const auto values = juce::StringArray::fromLines (ask (resource ("plugin-values.lua").loadFileAsString()));
+
+        for (const auto& line : values)
+        {
+            const auto name = line.upToFirstOccurrenceOf ("\t", false, false);
+
+            if (name == identifier || name.endsWith (":" + identifier))
+                return line.fromFirstOccurrenceOf ("\t", false, false).getDoubleValue();
+        }
+
+        return -1.0;
+    }
+
+    juce::File requests;
+};
+
+TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
+{
+    ASSERT_NO_FATAL_FAILURE (startArdour());
+    const auto view = openEditor();
+    ASSERT_NE (view, 0ul);
+    expectShowsSnapshot (view, "1", 1.0f, "ardour-" + juce::String (format()) + "-1x");
+
+    // Typing reaches the save browser's name box.
+    savePresetAs (view, 1.0f, "Warm");
+
+    // A value set in Ardour (as its automation would) shows on the panel.
+    const auto& autoLevel = osk::panel::find ("saturationAutoLevelOnButton_")->bounds;
+    const auto switchArea = juce::Rectangle<int> (autoLevel.x, autoLevel.y, autoLevel.width, autoLevel.height);
+    const auto answer = ask (R"(
+        for route in Session:get_routes ():iter () do
+          local processor = route:nth_plugin (0)
+          if not processor:isnil () then
+            local automatable = processor:to_automatable ()
+            for parameter in automatable:all_automatable_params ():iter () do
+              local control = automatable:automation_control (parameter, false)
+              if not control:isnil () and string.find (control:name (), "saturationAutoLevelOn") then
+                control:set_value (1, PBD.GroupControlDisposition.NoGroup)
+                print ("set")
+              end
+            end
+          end
+        end)");
+    EXPECT_TRUE (answer.contains ("set")) << answer;
+    const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), "1", { { "saturationAutoLevelOn", 1.0f } }, outputFolder());
+    juce::Image onScreen;
+    EXPECT_TRUE (waitUntil ([&] { return same (onScreen = grab (view), expected, switchArea); }, 5000))
+        << "the AUTO switch did not follow Ardour\n  screen: " << savePng (onScreen, outputFolder(), "ardour-" + juce::String (format()) + "-host-set");
+
+    // A drag of 50 pixels up turns the input knob from 0.5 to 0.7 (250 pixels the whole range).
+    const auto& input = osk::panel::find ("inputVolKnob_")->bounds;
+    const auto box = screen().facts (view).onScreen;
+    const int x = box.x + input.x + input.width / 2, y = box.y + input.y + input.height / 2;
+    screen().movePointer (x, y);
+    sleepFor (100);
+    screen().pressButton (true);
+    for (int step = 1; step <= 10; ++step)
+    {
+        screen().movePointer (x, y - 5 * step);
+        sleepFor (30);
+    }
+    screen().pressButton (false);
+    screen().movePointer (0, 0);
+
+    // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size.
+    const auto zoomMenuAt = juce::Point<float> (400.0f, 200.0f);
+    click (view, zoomMenuAt, 1.0f, 3);
+    sleepFor (500);
+    click (view, zoomMenuAt + juce::Point<float> (40.0f, 110.0f), 1.0f); // "150 %", below the heading and three steps
+    const auto zoomed = waitForView (1200, 675);
+    ASSERT_NE (zoomed, 0ul) << "the editor did not grow to 150 %\n  screen: "
+                            << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-zoom");
+    const auto expectedZoomed = panelSnapshot (juce::File (OSK_CLI_PATH), "1.5", { { "saturationAutoLevelOn", 1.0f }, { "inputVol", 0.7f } }, outputFolder());
+    const bool zoomShown = waitUntil ([&] { return same (onScreen = grab (zoomed), expectedZoomed, juce::Rectangle<int> (0, 60, 1200, 615)); }, 10000);
+    const auto zoomedWindow = savePng (grab (screen().clientWindowOf (zoomed)), outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-window");
+    EXPECT_TRUE (zoomShown) << "the zoomed editor is not the snapshot at 1.5 (below the preset bar, whose name the test changed)\n  window: " << zoomedWindow;
+
+    if (format() == "VST3")
+    {
+        double held = -1.0;
+        EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - 0.7) < 0.005; }, 5000))
+            << "Ardour holds inputVol = " << held;
+    }
+    else
+    {
+        // Ardour 7 gives the LV2's parameters (LV2 properties) controls but never follows the
+        // plug-in's changes of them (fixed in Ardour 9): only the panel shows the drag here.
+        const auto before = expected;
+        EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), before, juce::Rectangle<int> (input.x, input.y, input.width, input.height)); }, 5000))
+            << "the knob did not turn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, Ardour, ::testing::Values ("LV2", "VST3"), [] (const auto& testInfo) { return testInfo.param; });
 } // namespace
 
 int main (int argc, char** argv)

@@ -426,6 +426,43 @@ unsigned long ScreenClient::findViewable (int width, int height)
     return found;
 }
 
+unsigned long ScreenClient::findNamed (const std::string& prefix)
+{
+    auto* display = asDisplay (connection);
+    unsigned long found = 0;
+
+    const std::function<void (Window)> visit = [&] (Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+
+        if (found != 0 || XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return;
+
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+        {
+            XWindowAttributes attributes {};
+            char* name = nullptr;
+
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+                && XFetchName (display, children[i], &name) != 0 && name != nullptr)
+            {
+                if (std::string (name).rfind (prefix, 0) == 0)
+                    found = children[i];
+
+                XFree (name);
+            }
+
+            visit (children[i]);
+        }
+
+        if (children != nullptr)
+            XFree (children);
+    };
+
+    visit (DefaultRootWindow (display));
+    return found;
+}
+
 unsigned long ScreenClient::clientWindowOf (unsigned long window)
 {
     auto* display = asDisplay (connection);

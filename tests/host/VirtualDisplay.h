@@ -95,6 +95,9 @@ public:
     // The deepest viewable window of exactly that size anywhere on the screen, or 0.
     unsigned long findViewable (int width, int height);
 
+    // A viewable window whose name (its title) starts with `prefix`, or 0.
+    unsigned long findNamed (const std::string& prefix);
+
     // The application's top-level window that holds `window` (the one a window manager manages,
     // marked with WM_STATE, inside the manager's frame), or 0.
     unsigned long clientWindowOf (unsigned long window);
