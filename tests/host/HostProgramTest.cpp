@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,10 +92,15 @@ DisplayEnvironment* environment = nullptr;
 class HostProgramTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Skips unless the display and these programs are there; then makes the home folder.
+    void setUpFor (std::initializer_list<const char*> needed)
     {
         if (environment->windowManager == nullptr)
             GTEST_SKIP() << "no X display with a window manager: " << environment->whyNot;
+
+        for (const char* program : needed)
+            if (findProgram (program).empty())
+                GTEST_SKIP() << program << " is not installed (tools/install-deps.sh installs it)";
 
         home = juce::File::createTempFile ("host-home");
         ASSERT_TRUE (home.createDirectory().wasOk());
@@ -103,7 +109,8 @@ protected:
     void TearDown() override
     {
         programs.clear(); // the host first, then its sound server
-        home.deleteRecursively();
+        if (home != juce::File())
+            home.deleteRecursively();
     }
 
     ScreenClient& screen() { return *environment->screen; }
@@ -221,17 +228,7 @@ protected:
 class Jalv : public HostProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        HostProgramTest::SetUp();
-
-        if (IsSkipped())
-            return;
-
-        for (const char* program : { "jalv.gtk3", "jackd" })
-            if (findProgram (program).empty())
-                GTEST_SKIP() << program << " is not installed (tools/install-deps.sh installs it)";
-    }
+    void SetUp() override { setUpFor ({ "jalv.gtk3", "jackd" }); }
 
     unsigned long openJalv (const std::vector<std::string>& extra, int width, int height)
     {
@@ -304,14 +301,10 @@ class Ardour : public HostProgramTest,
 protected:
     void SetUp() override
     {
-        HostProgramTest::SetUp();
+        setUpFor ({ "ardour", "ardour7-lua" });
 
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-
-        for (const char* program : { "ardour", "ardour7-lua" })
-            if (findProgram (program).empty())
-                GTEST_SKIP() << program << " is not installed (tools/install-deps.sh installs it)";
 
         requests = home.getChildFile ("requests");
         ASSERT_TRUE (requests.createDirectory().wasOk());
