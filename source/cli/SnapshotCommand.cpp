@@ -4,6 +4,8 @@
 
 #include "editor/OSK_QX3AudioProcessorEditor.h"
 
+#include <cmath>
+
 namespace osk::cli
 {
 namespace
@@ -131,7 +133,8 @@ std::optional<int> zoomNamed (const std::string& text)
 juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, Overlay overlay)
 {
     OSK_QX3AudioProcessorEditor editor (processor);
-    editor.setSize (juce::roundToInt (panel::width * zoomPercent / 100.0), juce::roundToInt (panel::height * zoomPercent / 100.0));
+    editor.setSize (static_cast<int> (std::lround (panel::width * zoomPercent / 100.0)),
+                    static_cast<int> (std::lround (panel::height * zoomPercent / 100.0)));
     editor.timerCallback(); // the controls and the preset label as the first tick shows them
     showOverlay (editor, overlay);
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);

@@ -27,15 +27,7 @@ OSK_QX3AudioProcessor::OSK_QX3AudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    bank.reportToHost = [this] (int index, float value) {
-        if (reportsAreGestures)
-            beginParameterGesture (index);
-
-        setParameterNotifyingHost (index, value);
-
-        if (reportsAreGestures)
-            endParameterGesture (index);
-    };
+    bank.reportToHost = [this] (int index, float value) { setParameterNotifyingHost (index, value); };
     bank.refreshHostDisplay = [this] { updateHostDisplay(); };
 
     // Until the host prepares: everything at rest at the defaults, with the lengths of 44100 Hz.
@@ -279,12 +271,6 @@ void OSK_QX3AudioProcessor::endParameterGesture (int index)
 {
     if (auto* parameter = getParameters()[index])
         parameter->endChangeGesture();
-}
-
-void OSK_QX3AudioProcessor::switchToSlot (int slot)
-{
-    const juce::ScopedValueSetter<bool> asGestures (reportsAreGestures, true);
-    bank.switchToSlot (slot);
 }
 
 const juce::String OSK_QX3AudioProcessor::getInputChannelName (int index) const

@@ -89,9 +89,7 @@ public:
     void setCurrentPresetName (const juce::String& path) { bank.setCurrentPresetName (path); }
     juce::String getSlotPresetName (int slot) const { return bank.getSlotPresetName (slot); }
     void copySlot (int source, int destination) { bank.copySlot (source, destination); }
-    // The user's switch to the other slot: every value goes back to the host, each as a gesture of
-    // its own, so a host recording touched automation takes them all.
-    void switchToSlot (int slot);
+    void switchToSlot (int slot) { bank.switchToSlot (slot); }
 
     // Stores a value and reports it to the host, as the editor and the program switch do.
     void setParameterNotifyingHost (int index, float value);
@@ -116,9 +114,6 @@ private:
 
     // Declared before the flags below, which refer into it.
     ProgramBank bank;
-
-    // While the user switches slots, the bank's reports to the host are gestures (message thread).
-    bool reportsAreGestures = false;
 
 public:
     // Polled and cleared by the editor's timer.

@@ -5,6 +5,9 @@
 #include "ProductIdentity.h"
 #include "core/PresetLibrary.h"
 
+#include <cmath>
+#include <utility>
+
 namespace osk
 {
 namespace
@@ -137,7 +140,7 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
 
     panel.addMouseListener (this, true);
     zoom = settings.loadZoom();
-    setSize (juce::roundToInt (panel::width * zoom / 100.0), juce::roundToInt (panel::height * zoom / 100.0));
+    setSize (zoomedSize().getWidth(), zoomedSize().getHeight());
 
     // The first tick brings every control and the preset label up to date.
     processor.presetChanged.store (true);
@@ -153,12 +156,20 @@ OSK_QX3AudioProcessorEditor::~OSK_QX3AudioProcessorEditor()
     stopTimer();
     panel.removeMouseListener (this);
 
-    // A wheel movement's gesture still open ends while the editor can still hear it.
+    // The widgets outlive this destructor's body: none may call back into a half-destroyed editor
+    // (a knob held by the mouse ends its drag when it goes). A gesture still open ends here, once.
     for (const auto& bound : knobs)
+    {
         bound.knob->finishGestures();
+        bound.knob->removeListener (this);
+    }
+
+    for (auto* child : panel.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->removeListener (this);
 
     for (int parameter = 0; parameter < numParameters; ++parameter)
-        if (editDepth[static_cast<std::size_t> (parameter)] > 0)
+        if (std::exchange (editDepth[static_cast<std::size_t> (parameter)], 0) > 0)
             processor.endParameterGesture (parameter);
 
     setLookAndFeel (nullptr);
@@ -290,7 +301,13 @@ void OSK_QX3AudioProcessorEditor::setZoom (int percent)
 
     zoom = percent;
     settings.saveZoom (percent); // a settings file that cannot be written only forgets the choice
-    setSize (juce::roundToInt (panel::width * zoom / 100.0), juce::roundToInt (panel::height * zoom / 100.0));
+    setSize (zoomedSize().getWidth(), zoomedSize().getHeight());
+}
+
+// Halves round up (562.5 is 563), as the snapshot command sizes its pictures.
+juce::Rectangle<int> OSK_QX3AudioProcessorEditor::zoomedSize() const
+{
+    return { static_cast<int> (std::lround (panel::width * zoom / 100.0)), static_cast<int> (std::lround (panel::height * zoom / 100.0)) };
 }
 
 juce::PopupMenu OSK_QX3AudioProcessorEditor::createZoomMenu() const
@@ -308,7 +325,8 @@ void OSK_QX3AudioProcessorEditor::showZoomMenu()
 {
     auto menu = createZoomMenu();
     menu.setLookAndFeel (&lookAndFeel);
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+    // Targeted at the editor, so it closes with it, under the mouse.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
                         [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int percent)
                         {
                             if (editor != nullptr && percent > 0)
@@ -511,7 +529,15 @@ void OSK_QX3AudioProcessorEditor::switchSlot (bool toSlotB)
     const int slot = toSlotB ? 1 : 0;
     presetMenu_->setCurrentName (processor.getSlotPresetName (slot));
     showCopyDirection (toSlotB);
+
+    // Every value a gesture, so a host recording touched automation takes the slot's values.
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+        beginEdit (parameter);
+
     processor.switchToSlot (slot);
+
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+        endEdit (parameter);
 }
 
 // The active slot over the other: nothing audible changes, so nothing is sent and no flag is set.

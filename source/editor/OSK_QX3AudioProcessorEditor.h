@@ -123,11 +123,13 @@ private:
     template <typename Widget>
     std::unique_ptr<Widget> create (const char* member);
 
-    // Host gestures, counted per parameter so nested starts (a double-click inside a press) make one.
+    // Host gestures, counted per parameter so nested starts (a wheel movement still open when A/B
+    // re-sends its values, a screen reader's change inside a drag) make one.
     void beginEdit (int parameter);
     void endEdit (int parameter);
     int parameterOf (const juce::Slider* slider) const;
     void showZoomMenu();
+    juce::Rectangle<int> zoomedSize() const;
 
     void setUpButton (TwoFrameButton& button, const panel::Control& control);
     void setUpKnob (TarvikKnob& knob, const panel::Control& control);

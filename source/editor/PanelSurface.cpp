@@ -3,6 +3,8 @@
 
 #include "PanelLayout.h"
 
+#include <cmath>
+
 namespace osk
 {
 juce::AffineTransform panelFit (juce::Rectangle<int> area) noexcept
@@ -10,11 +12,21 @@ juce::AffineTransform panelFit (juce::Rectangle<int> area) noexcept
     if (area.isEmpty())
         return juce::AffineTransform::scale (0.0f);
 
-    const float scale = juce::jmin (static_cast<float> (area.getWidth()) / static_cast<float> (panel::width),
-                                    static_cast<float> (area.getHeight()) / static_cast<float> (panel::height));
-    const float left = static_cast<float> (area.getX()) + (static_cast<float> (area.getWidth()) - scale * panel::width) * 0.5f;
-    const float top = static_cast<float> (area.getY()) + (static_cast<float> (area.getHeight()) - scale * panel::height) * 0.5f;
-    return juce::AffineTransform::scale (scale).translated (left, top);
+    const auto width = static_cast<float> (area.getWidth());
+    const auto height = static_cast<float> (area.getHeight());
+    const float scale = juce::jmin (width / panel::width, height / panel::height);
+    const float spareWidth = width - scale * panel::width;
+    const float spareHeight = height - scale * panel::height;
+
+    // A window within a pixel of the panel's shape (a zoom rounded to whole pixels) is filled
+    // exactly: a stretch of a tenth of a per cent shows nowhere, a seam of enamel along an edge would.
+    if (spareWidth < 1.0f && spareHeight < 1.0f)
+        return juce::AffineTransform::scale (width / panel::width, height / panel::height)
+            .translated (static_cast<float> (area.getX()), static_cast<float> (area.getY()));
+
+    // Otherwise centred on whole pixels, so the panel's edges stay sharp.
+    return juce::AffineTransform::scale (scale).translated (static_cast<float> (area.getX()) + std::round (spareWidth * 0.5f),
+                                                            static_cast<float> (area.getY()) + std::round (spareHeight * 0.5f));
 }
 
 PanelSurface::PanelSurface() : juce::Component ("panel")

@@ -9,7 +9,8 @@
 
 namespace osk
 {
-// The largest uniform scale at which the panel fits `area`, centred in it.
+// The largest uniform scale at which the panel fits `area`, centred in it on whole pixels; an area
+// within a pixel of the panel's shape is filled exactly.
 juce::AffineTransform panelFit (juce::Rectangle<int> area) noexcept;
 
 class PanelSurface : public juce::Component

@@ -129,8 +129,11 @@ juce::String TarvikOptionMenuTree::getItemName (int index) const
     return item != nullptr ? item->name : juce::String();
 }
 
-void TarvikOptionMenuTree::mouseDown (const juce::MouseEvent&)
+void TarvikOptionMenuTree::mouseDown (const juce::MouseEvent& event)
 {
+    if (event.mods.isPopupMenu())
+        return; // the panel's zoom menu
+
     rebuild();
 
     // Shown asynchronously: the editor may be closed while the menu is open. The items shown go with

@@ -4,6 +4,8 @@
 #include "ProductIdentity.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace osk
 {
@@ -33,7 +35,9 @@ UserSettings::UserSettings (juce::File settingsFile) : file (std::move (settings
 
 int UserSettings::loadZoom() const
 {
-    if (! file.existsAsFile() || file.getSize() > largestSettingsFile)
+    // Only a plain file: a pipe or device of that name would block the editor's thread.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) || file.getSize() > largestSettingsFile)
         return defaultZoom;
 
     const auto document = juce::parseXML (file.loadFileAsString());

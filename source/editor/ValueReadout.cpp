@@ -33,8 +33,7 @@ void ValueReadout::showFor (TarvikKnob& knob)
 {
     shown = &knob;
     refresh();
-    setVisible (true);
-    toFront (false);
+    setVisible (true); // below the dialogs, which lie above it among the panel's children
 }
 
 void ValueReadout::hide()

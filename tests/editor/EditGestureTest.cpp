@@ -127,7 +127,8 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     peak.mouseDown (mouseAt (peak, { 29.0f, 28.0f }, juce::ModifierKeys::leftButtonModifier, 2));
     peak.mouseUp (mouseAt (peak, { 29.0f, 28.0f }, juce::ModifierKeys::leftButtonModifier, 2));
     peak.mouseDoubleClick (mouseAt (peak, { 29.0f, 28.0f }, {}, 2));
-    EXPECT_EQ (host.take(), "b6 e6 " + GestureRecorder::gesture (meqLowPeakIndex)) << "double-click";
+    const auto peakIndex = std::to_string (meqLowPeakIndex);
+    EXPECT_EQ (host.take(), "b" + peakIndex + " e" + peakIndex + " " + GestureRecorder::gesture (meqLowPeakIndex)) << "double-click";
     EXPECT_FLOAT_EQ (processor.getParameter (meqLowPeakIndex), 0.0f);
 
     // A wheel movement: one gesture over its notches, ended after a short pause.
@@ -135,28 +136,40 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
     EXPECT_EQ (host.take(), "b20 v20 v20") << "still turning";
-    runMessages (TarvikKnob::wheelGesturePauseMs + 300);
-    EXPECT_EQ (host.take(), "e20") << "after the pause";
+    std::string afterPause;
+    for (int wait = 0; wait < 100 && afterPause.empty(); ++wait) // the pause, and time to spare on a busy machine
+        afterPause = (runMessages (50), host.take());
+    EXPECT_EQ (afterPause, "e20") << "after the pause";
 
     // A key press on a focused knob.
     EXPECT_TRUE (output.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
     EXPECT_EQ (host.take(), GestureRecorder::gesture (outputVolIndex)) << "key";
 
-    // A/B: every value re-sent, each as a gesture of its own, in index order.
+    // A/B: every value re-sent in index order, each inside a gesture of its own.
     control<Tarvik2StateButton> ("abButton_").triggerClick();
     runMessages();
-    std::string all;
+    std::string begins, values, ends;
     for (int index = 0; index < numParameters; ++index)
-        all += (index == 0 ? "" : " ") + GestureRecorder::gesture (index);
-    EXPECT_EQ (host.take(), all) << "A/B";
+    {
+        const auto separator = index == 0 ? "" : " ";
+        begins += separator + std::string ("b") + std::to_string (index);
+        values += separator + std::string ("v") + std::to_string (index);
+        ends += separator + std::string ("e") + std::to_string (index);
+    }
+    EXPECT_EQ (host.take(), begins + " " + values + " " + ends) << "A/B";
 }
 
-TEST_F (EditGestureTest, AGestureStillOpenEndsWhenTheEditorCloses)
+// Closed while a wheel movement or a drag is still open: each gesture ends once, and nothing calls
+// back into the editor as it goes.
+TEST_F (EditGestureTest, AGestureStillOpenEndsOnceWhenTheEditorCloses)
 {
     auto& output = control<TarvikKnob> ("outputVolKnob_");
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
+    auto& input = control<TarvikKnob> ("inputVolKnob_");
+    input.mouseDown (mouseAt (input, { 24.0f, 24.0f }));
+    input.mouseDrag (mouseAt (input, { 24.0f, 14.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (24.0f, 24.0f)));
     editor.reset();
-    EXPECT_EQ (host.take(), "b20 v20 e20");
+    EXPECT_EQ (host.take(), "b20 v20 b1 v1 e20 e1");
 }
 
 // Shift divides the drag by ten and is taken up mid-drag where the knob stands.

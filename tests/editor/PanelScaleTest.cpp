@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <optional>
+#include <string>
 
 namespace osk
 {
@@ -19,7 +22,7 @@ TEST (PanelFit, LargestUniformScaleCentredInTheWindow)
     };
 
     for (const auto& c : { Case { 800, 450, 1.0f, 0.0f, 0.0f }, Case { 1600, 900, 2.0f, 0.0f, 0.0f }, Case { 1000, 450, 1.0f, 100.0f, 0.0f },
-                           Case { 800, 600, 1.0f, 0.0f, 75.0f }, Case { 600, 450, 0.75f, 0.0f, 56.25f }, Case { 1200, 675, 1.5f, 0.0f, 0.0f } })
+                           Case { 800, 600, 1.0f, 0.0f, 75.0f }, Case { 600, 450, 0.75f, 0.0f, 56.0f }, Case { 1200, 675, 1.5f, 0.0f, 0.0f } })
     {
         const auto fit = panelFit ({ c.width, c.height });
         EXPECT_FLOAT_EQ (fit.mat00, c.scale) << c.width << " x " << c.height;
@@ -29,6 +32,12 @@ TEST (PanelFit, LargestUniformScaleCentredInTheWindow)
         EXPECT_FLOAT_EQ (fit.mat01, 0.0f);
         EXPECT_FLOAT_EQ (fit.mat10, 0.0f);
     }
+
+    // The zoom steps rounded to whole pixels (125 %: 1000 x 563) are filled to the edge.
+    const auto rounded = panelFit ({ 1000, 563 });
+    EXPECT_FLOAT_EQ (rounded.mat00, 1.25f);
+    EXPECT_FLOAT_EQ (rounded.mat11, 563.0f / 450.0f);
+    EXPECT_FLOAT_EQ (rounded.mat12, 0.0f);
 }
 
 // Each test its own configuration folder, so the zoom it stores is its own.
@@ -37,12 +46,25 @@ class PanelScaleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (const char* previous = std::getenv ("XDG_CONFIG_HOME"))
+            previousConfig = previous;
+
         config = juce::File::createTempFile ("panel-scale-config");
         ASSERT_TRUE (config.createDirectory().wasOk());
         ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
     }
 
-    void TearDown() override { config.deleteRecursively(); }
+    void TearDown() override
+    {
+        config.deleteRecursively();
+
+        if (previousConfig.has_value())
+            ::setenv ("XDG_CONFIG_HOME", previousConfig->c_str(), 1);
+        else
+            ::unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    std::optional<std::string> previousConfig;
 
     static int largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> areaOfB)
     {
@@ -122,6 +144,8 @@ TEST_F (PanelScaleTest, ZoomIsTheUsersAndEveryNewEditorTakesIt)
         EXPECT_EQ (editor.getZoom(), 100);
         editor.setZoom (75);
         EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 600, 338));
+        editor.setZoom (125);
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1000, 563)) << "half a pixel rounds up";
         editor.setZoom (150);
         EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1200, 675));
         EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat00, 1.5f);
@@ -157,6 +181,11 @@ TEST_F (PanelScaleTest, ASettingsFileHoldingAnythingElseReadsAsAHundredPercent)
 
     ASSERT_TRUE (settings.getFile().replaceWithText ("<oskQx3Settings zoom=\"175\"/>" + juce::String::repeatedString (" ", 5000)));
     EXPECT_EQ (settings.loadZoom(), 100) << "larger than a settings file gets";
+
+    ASSERT_TRUE (settings.getFile().deleteFile());
+    ASSERT_EQ (::mkfifo (settings.getFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (settings.loadZoom(), 100) << "a pipe of that name is not read (it would block)";
+    ASSERT_TRUE (settings.getFile().deleteFile());
 
     ASSERT_TRUE (settings.saveZoom (175));
     EXPECT_EQ (settings.loadZoom(), 175);

@@ -108,7 +108,8 @@ protected:
 
     void TearDown() override
     {
-        programs.clear(); // the host first, then its sound server
+        while (! programs.empty()) // the host first, then its sound server
+            programs.pop_back();
         if (home != juce::File())
             home.deleteRecursively();
     }
@@ -142,7 +143,11 @@ protected:
     {
         const auto name = "osk-host-test-" + std::to_string (::getpid());
         start ({ "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024" }, homeEnvironment(), "jackd.log");
-        sleepFor (1000);
+
+        juce::ChildProcess wait;
+        EXPECT_TRUE (wait.start (juce::StringArray { "jack_wait", "-w", "-t", "20", "-s", juce::String (name) }) && wait.waitForProcessToFinish (25000)
+                     && wait.getExitCode() == 0)
+            << "JACK did not come up";
         return { "JACK_DEFAULT_SERVER=" + name, "JACK_NO_AUDIO_RESERVATION=1" };
     }
 
@@ -205,9 +210,9 @@ protected:
     void savePresetAs (unsigned long view, float factor, const std::string& name)
     {
         click (view, { 86.0f, 16.0f }, factor);   // FILE
-        sleepFor (500);
-        click (view, { 120.0f, 58.0f }, factor);  // its second item, "Save Preset As..."
         sleepFor (800);
+        click (view, { 120.0f, 58.0f }, factor);  // its second item, "Save Preset As..."
+        sleepFor (1200);
         click (view, { 300.0f, 423.0f }, factor); // the browser's file name box
         screen().type (name);
         sleepFor (300);
@@ -335,11 +340,13 @@ protected:
         if (! process.start (line))
             return false;
 
-        const auto output = process.readAllProcessOutput();
+        // Bounded: reading the output first would wait for a hung program as long as it hangs.
         const bool finished = process.waitForProcessToFinish (limitMs);
 
         if (! finished)
             process.kill();
+
+        const auto output = process.readAllProcessOutput();
 
         outputFolder().getChildFile ("ardour-" + juce::String (format()) + "-" + juce::File (command[0]).getFileName() + ".log").replaceWithText (output);
         return finished && process.getExitCode() == 0;
@@ -517,32 +524,34 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     screen().pressButton (false);
     screen().movePointer (0, 0);
 
+    // The knob turned on the panel. Ardour 7 gives the LV2's parameters (LV2 properties) controls
+    // but never follows the plug-in's changes of them (Ardour 9 does): for the LV2 only the panel
+    // shows the drag; the VST3's value is read back below.
+    const auto knobArea = juce::Rectangle<int> (input.x, input.y, input.width, input.height);
+    EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), expected, knobArea); }, 5000)) << "the knob did not turn";
+
     // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size.
     const auto zoomMenuAt = juce::Point<float> (400.0f, 200.0f);
     click (view, zoomMenuAt, 1.0f, 3);
-    sleepFor (500);
+    sleepFor (800);
     click (view, zoomMenuAt + juce::Point<float> (40.0f, 110.0f), 1.0f); // "150 %", below the heading and three steps
+    screen().movePointer (0, 0); // no knob hovered: its readout would show
     const auto zoomed = waitForView (1200, 675);
     ASSERT_NE (zoomed, 0ul) << "the editor did not grow to 150 %\n  screen: "
                             << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-zoom");
     const auto expectedZoomed = panelSnapshot (juce::File (OSK_CLI_PATH), "1.5", { { "saturationAutoLevelOn", 1.0f }, { "inputVol", 0.7f } }, outputFolder());
     const bool zoomShown = waitUntil ([&] { return same (onScreen = grab (zoomed), expectedZoomed, juce::Rectangle<int> (0, 60, 1200, 615)); }, 10000);
     const auto zoomedWindow = savePng (grab (screen().clientWindowOf (zoomed)), outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-window");
-    EXPECT_TRUE (zoomShown) << "the zoomed editor is not the snapshot at 1.5 (below the preset bar, whose name the test changed)\n  window: " << zoomedWindow;
+    EXPECT_TRUE (zoomShown) << "the zoomed editor is not the snapshot at 1.5 (below the preset bar, whose name the test changed): "
+                            << compare (onScreen, expectedZoomed, juce::Rectangle<int> (0, 60, 1200, 615)).pixels << " pixels differ"
+                            << "\n  window:   " << zoomedWindow << "\n  screen:   " << savePng (onScreen, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-screen")
+                            << "\n  expected: " << savePng (expectedZoomed, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-expected");
 
     if (format() == "VST3")
     {
         double held = -1.0;
         EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - 0.7) < 0.005; }, 5000))
             << "Ardour holds inputVol = " << held;
-    }
-    else
-    {
-        // Ardour 7 gives the LV2's parameters (LV2 properties) controls but never follows the
-        // plug-in's changes of them (fixed in Ardour 9): only the panel shows the drag here.
-        const auto before = expected;
-        EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), before, juce::Rectangle<int> (input.x, input.y, input.width, input.height)); }, 5000))
-            << "the knob did not turn";
     }
 }
 

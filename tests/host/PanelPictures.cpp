@@ -55,15 +55,20 @@ Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<
     return difference;
 }
 
+// One level of a channel is the renderer's rounding, not a fault: JUCE rounds an image scaled into part
+// of a window (the repaint after a menu closes, at 150 %) up to one level away from the same image
+// drawn whole, as osk-qx3 snapshot draws it.
 bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    return compare (a, b, area).pixels == 0;
+    return compare (a, b, area).largest <= 1;
 }
 
 juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, const std::vector<std::pair<juce::String, float>>& settings,
                            const juce::File& folder)
 {
-    // A file of this run's own: runs side by side must not read each other's.
+    // A file of this run's own: runs side by side must not read each other's. The folder is made
+    // here, as the first run of a fresh build has none.
+    folder.createDirectory();
     const juce::TemporaryFile file (folder.getChildFile ("reference.png"));
     juce::StringArray command { cli.getFullPathName(), "snapshot", "-o", file.getFile().getFullPathName(), "--scale", scale };
 
@@ -75,7 +80,14 @@ juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, con
     if (! process.start (command))
         return {};
 
-    process.readAllProcessOutput();
+    constexpr int limitMs = 60000; // a limit, never a measure
+
+    if (! process.waitForProcessToFinish (limitMs))
+    {
+        process.kill();
+        return {};
+    }
+
     return process.getExitCode() == 0 ? juce::ImageFileFormat::loadFrom (file.getFile()) : juce::Image();
 }
 

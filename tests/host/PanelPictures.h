@@ -22,6 +22,7 @@ struct Difference
 };
 
 Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+// No channel differs by more than one level.
 bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
 // The panel as the plug-in draws it, from the command-line program (`scale` as its --scale takes it),

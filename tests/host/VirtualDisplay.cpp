@@ -92,6 +92,24 @@ std::unique_ptr<BackgroundProgram> BackgroundProgram::start (const std::vector<s
         arguments.push_back (const_cast<char*> (word.c_str()));
     arguments.push_back (nullptr);
 
+    // The child's environment made before the fork: between fork and exec only calls that are safe
+    // in a threaded program may run. An added variable replaces one of the same name.
+    std::vector<std::string> variables (addedEnvironment);
+    for (char** inherited = environ; *inherited != nullptr; ++inherited)
+    {
+        const std::string variable (*inherited);
+        const auto name = variable.substr (0, variable.find ('=') + 1);
+        const bool replaced = std::any_of (addedEnvironment.begin(), addedEnvironment.end(),
+                                           [&] (const std::string& added) { return added.rfind (name, 0) == 0; });
+        if (! replaced)
+            variables.push_back (variable);
+    }
+
+    std::vector<char*> environment;
+    for (auto& variable : variables)
+        environment.push_back (variable.data());
+    environment.push_back (nullptr);
+
     const int pid = ::fork();
 
     if (pid == 0)
@@ -108,10 +126,7 @@ std::unique_ptr<BackgroundProgram> BackgroundProgram::start (const std::vector<s
         if (const int nothing = ::open ("/dev/null", O_RDONLY); nothing >= 0)
             ::dup2 (nothing, STDIN_FILENO);
 
-        for (const auto& assignment : addedEnvironment)
-            ::putenv (const_cast<char*> (assignment.c_str()));
-
-        ::execv (program.c_str(), arguments.data());
+        ::execve (program.c_str(), arguments.data(), environment.data());
         ::_exit (127);
     }
 
