@@ -524,9 +524,8 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     screen().pressButton (false);
     screen().movePointer (0, 0);
 
-    // The knob turned on the panel. Ardour 7 gives the LV2's parameters (LV2 properties) controls
-    // but never follows the plug-in's changes of them (Ardour 9 does): for the LV2 only the panel
-    // shows the drag; the VST3's value is read back below.
+    // The knob turned on the panel; what Ardour holds (its generic controls and automation show it)
+    // is read back below.
     const auto knobArea = juce::Rectangle<int> (input.x, input.y, input.width, input.height);
     EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), expected, knobArea); }, 5000)) << "the knob did not turn";
 
@@ -547,12 +546,9 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
                             << "\n  window:   " << zoomedWindow << "\n  screen:   " << savePng (onScreen, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-screen")
                             << "\n  expected: " << savePng (expectedZoomed, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-expected");
 
-    if (format() == "VST3")
-    {
-        double held = -1.0;
-        EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - 0.7) < 0.005; }, 5000))
-            << "Ardour holds inputVol = " << held;
-    }
+    double held = -1.0;
+    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - 0.7) < 0.005; }, 5000))
+        << "Ardour holds inputVol = " << held;
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, Ardour, ::testing::Values ("LV2", "VST3"), [] (const auto& testInfo) { return testInfo.param; });

@@ -17,11 +17,12 @@ juce::String description (const char* file)
     return juce::File (OSK_LV2_BUNDLE).getChildFile (file).loadFileAsString();
 }
 
-// The turtle block that describes one parameter, up to its closing " .".
+// The block of the control port that carries one parameter, from its symbol to the port's end
+// (scale points close with "\t\t]", the port with "\t]").
 juce::String parameterBlock (const juce::String& text, int index)
 {
-    const auto start = text.indexOf ("plug:" + juce::String (parameterIdentifier (index)) + "\n");
-    return start < 0 ? juce::String() : text.substring (start, text.indexOf (start, " .\n"));
+    const auto start = text.indexOf ("lv2:symbol \"" + juce::String (parameterIdentifier (index)) + "\" ;\n");
+    return start < 0 ? juce::String() : text.substring (start, text.indexOf (start, "\n\t]"));
 }
 
 TEST (Lv2Description, SwitchesAreToggledAndSelectorsListTheirStepsByLabel)
@@ -43,13 +44,32 @@ TEST (Lv2Description, SwitchesAreToggledAndSelectorsListTheirStepsByLabel)
 
         for (int position = 0; position < count; ++position)
         {
-            const auto point = "rdfs:label \"" + juce::String (selectorLabel (index, position)) + "\" ;\n\t\trdf:value "
+            const auto point = "rdfs:label \"" + juce::String (selectorLabel (index, position)) + "\" ;\n\t\t\trdf:value "
                                + juce::String (static_cast<double> (position) / static_cast<double> (count - 1));
             const auto at = block.indexOf (searchFrom, point);
             EXPECT_GE (at, 0) << point;
             searchFrom = juce::jmax (searchFrom, at);
         }
     }
+}
+
+// Each parameter is an input control port after the host's fixed ports, in the parameters' order,
+// and none is a property any more: hosts show, automate and recall ports, and touch names a port.
+TEST (Lv2Description, ParametersAreControlPortsInTheirOrder)
+{
+    const auto text = description ("dsp.ttl");
+    constexpr int firstParameterPort = 9; // two audio inputs, two outputs, in, out, latency, freewheeling, enabled
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto symbol = "lv2:symbol \"" + juce::String (parameterIdentifier (index)) + "\"";
+        const auto expected = "\t\ta lv2:InputPort , lv2:ControlPort ;\n\t\tlv2:index " + juce::String (firstParameterPort + index) + " ;\n\t\t" + symbol;
+        EXPECT_TRUE (text.contains (expected)) << parameterIdentifier (index);
+    }
+
+    EXPECT_FALSE (text.contains ("patch:writable"));
+    EXPECT_FALSE (text.contains ("a lv2:Parameter"));
+    EXPECT_TRUE (description ("ui.ttl").contains ("ui:touch"));
 }
 
 TEST (Lv2Description, NamesTheMakerWithItsWebSiteAndFilesThePluginAsAnEqualiser)

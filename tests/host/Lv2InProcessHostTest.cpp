@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -31,7 +32,7 @@ constexpr const char* pluginUri = "urn:tarvik:osk-qx3";
 constexpr double sampleRate = 44100.0;
 
 // The ports as the bundle's dsp.ttl numbers them.
-enum Port : uint32_t { audioIn1 = 0, audioIn2, audioOut1, audioOut2, controlIn, notifyOut, latency, freeWheeling, enabled };
+enum Port : uint32_t { audioIn1 = 0, audioIn2, audioOut1, audioOut2, controlIn, notifyOut, latency, freeWheeling, enabled, firstParameter };
 
 class UridMap
 {
@@ -120,6 +121,12 @@ public:
             descriptor()->connect_port (handle, latency, &latencyValue);
             descriptor()->connect_port (handle, freeWheeling, &freeWheelingValue);
             descriptor()->connect_port (handle, enabled, &enabledValue);
+
+            for (int index = 0; index < osk::numParameters; ++index)
+            {
+                parameterPorts[static_cast<std::size_t> (index)] = osk::parameterDefault (index);
+                descriptor()->connect_port (handle, firstParameter + static_cast<uint32_t> (index), &parameterPorts[static_cast<std::size_t> (index)]);
+            }
             descriptor()->activate (handle);
         }
         startMessages();
@@ -145,6 +152,9 @@ public:
     // Counts the plug-in's allocations inside run() from now on.
     void countAllocations (osk::test::ModuleAllocationCounter& counter) { allocationCounter = &counter; }
     std::size_t allocationsInRun() const { return runAllocations; }
+
+    // The value of the parameter's control port, as a host's automation or generic control sets it.
+    void setPort (int index, float value) { parameterPorts[static_cast<std::size_t> (index)] = value; }
 
     void sendSet (int index, float value)
     {
@@ -240,6 +250,7 @@ private:
     std::vector<uint64_t> controlBuffer = std::vector<uint64_t> (portCapacity / 8);
     std::vector<uint64_t> notifyBuffer = std::vector<uint64_t> (portCapacity / 8);
     float latencyValue = 0.0f, freeWheelingValue = 0.0f, enabledValue = 1.0f;
+    std::vector<float> parameterPorts = std::vector<float> (osk::numParameters);
     LV2_Atom_Forge forge {};
     LV2_Atom_Forge_Frame sequenceFrame {};
     osk::test::ModuleAllocationCounter* allocationCounter = nullptr;
@@ -310,18 +321,46 @@ TEST (Lv2InProcessHost, PatchGetIsAnsweredWithTheValuesThePluginHolds)
         ASSERT_EQ (held.count (uri), 1u) << uri;
         EXPECT_EQ (held.at (uri), heldValue (index)) << uri;
 
-        // A value between two steps comes back as the step played; any other is not echoed.
-        const bool moved = isStepped (index) && heldValue (index) != sentValue (index);
-        ASSERT_EQ (sentBack.count (uri), moved ? 1u : 0u) << uri;
-        if (moved)
-        {
-            EXPECT_EQ (sentBack.at (uri), heldValue (index)) << uri;
-        }
+        // Nothing is echoed: the parameters are control ports, and a patch:Set of a property the
+        // plug-in does not declare makes hosts warn.
+        EXPECT_EQ (sentBack.count (uri), 0u) << uri;
     }
 
     ASSERT_EQ (one.size(), 1u);
     EXPECT_EQ (one.count (parameterUri (osk::meqLowFreqIndex)), 1u);
     EXPECT_EQ (one.begin()->second, heldValue (osk::meqLowFreqIndex));
+}
+
+// What a port's value plays: a switch or selector the step nearest to it, which is the step hosts
+// name for a value between two. A value the plug-in was given otherwise (here a patch:Set; its
+// editor, a program) stands until the port changes, and a port that is not a number is ignored.
+TEST (Lv2InProcessHost, ControlPortsPlayTheStepTheHostNamesAndOnlyTheirChangesApply)
+{
+    Lv2Instance plugin ({ true, 512, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+
+    std::vector<float> left (256), right (256);
+    for (int index = 0; index < osk::numParameters; ++index)
+        plugin.setPort (index, sentValue (index));
+    plugin.run (left, right);
+
+    plugin.sendSet (osk::inputVolIndex, 0.875f);
+    plugin.setPort (osk::outputVolIndex, std::numeric_limits<float>::quiet_NaN());
+    plugin.run (left, right);
+    plugin.sendGet();
+    const auto held = plugin.run (left, right);
+
+    for (int index = 0; index < osk::numParameters; ++index)
+    {
+        const auto uri = parameterUri (index);
+        ASSERT_EQ (held.count (uri), 1u) << uri;
+        const auto sent = sentValue (index);
+        const int steps = isStepped (index) ? (osk::parameterTable[static_cast<std::size_t> (index)].kind == osk::ParameterKind::toggle
+                                                   ? 1 : osk::selectorPositionCount (index) - 1)
+                                            : 0;
+        const auto nearest = steps > 0 ? std::round (sent * static_cast<float> (steps)) / static_cast<float> (steps) : sent;
+        EXPECT_EQ (held.at (uri), index == osk::inputVolIndex ? 0.875f : nearest) << uri;
+    }
 }
 
 TEST (Lv2InProcessHost, AnswersTheNotifyPortHasNoRoomForComeInTheNextBlocks)

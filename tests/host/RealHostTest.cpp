@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -121,7 +122,19 @@ protected:
         layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
         layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
         ASSERT_TRUE (plugin->setBusesLayout (layout)) << inputs << " in, " << outputs << " out";
+
+        // JUCE's LV2 hosting restores the instance's own state in prepareToPlay, over the values set
+        // before it and not yet sent; they are set again, as a host sets a running plug-in's.
+        std::vector<float> values;
+        for (const auto* hosted : plugin->getParameters())
+            values.push_back (hosted->getValue());
+
         plugin->prepareToPlay (rate, maximumBlockSize);
+
+        if (! isVst3())
+            for (std::size_t index = 0; index < values.size(); ++index)
+                if (auto* hosted = plugin->getParameters()[static_cast<int> (index)]; hosted->getValue() != values[index])
+                    hosted->setValueNotifyingHost (values[index]);
     }
 
     // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
@@ -139,16 +152,23 @@ protected:
         return *plugin->getParameters()[0];
     }
 
-    // The order in which the LV2 description lists the parameters.
+    // The parameters in the order of their control ports in the LV2 description (the input control
+    // ports whose index comes first; the host's own, freewheeling and enabled, name a designation).
     static juce::StringArray lv2DescriptionOrder()
     {
         const auto description = juce::File (OSK_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
-        const auto list = description.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
-        juce::StringArray identifiers;
+        const juce::String portStart = "a lv2:InputPort , lv2:ControlPort ;\n\t\tlv2:index ";
+        std::map<int, juce::String> byIndex;
 
-        for (auto token : juce::StringArray::fromTokens (list, " ,\t\n", ""))
-            if (token.startsWith ("plug:"))
-                identifiers.add (token.fromFirstOccurrenceOf ("plug:", false, false));
+        for (int at = description.indexOf (portStart); at >= 0; at = description.indexOf (at + 1, portStart))
+        {
+            const auto rest = description.substring (at + portStart.length());
+            byIndex[rest.getIntValue()] = rest.fromFirstOccurrenceOf ("lv2:symbol \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        }
+
+        juce::StringArray identifiers;
+        for (const auto& [index, symbol] : byIndex)
+            identifiers.add (symbol);
 
         return identifiers;
     }
@@ -691,9 +711,12 @@ TEST_P (RealHost, SwitchesAreTwoStepTogglesAndSelectorsListTheirLabels)
     }
 }
 
-TEST_P (RealHost, OffGridSelectorValuePlaysAndNamesTheStepAtOrAboveIt)
+// A host-set value between two steps plays the step the host names. VST3 hosts ask the plug-in for
+// the text: the step at or above the value. LV2 hosts name the nearest scale point themselves and
+// cannot be told another, so the plug-in plays that one.
+TEST_P (RealHost, OffGridSelectorValuePlaysTheStepTheHostNames)
 {
-    // 0.3 lies between the steps at 0.25 (300 Hz) and 0.5 (500 Hz); the plug-in plays 500 Hz.
+    // 0.3 lies between the steps at 0.25 (300 Hz) and 0.5 (500 Hz), nearer the first.
     const auto input = noise (2, 4 * blockSize);
     const auto processedAt = [&] (float value)
     {
@@ -707,19 +730,21 @@ TEST_P (RealHost, OffGridSelectorValuePlaysAndNamesTheStepAtOrAboveIt)
     };
 
     const auto [offGrid, offGridText] = processedAt (0.3f);
-    const auto [onGrid, onGridText] = processedAt (0.5f);
+    const auto [upperStep, upperStepText] = processedAt (0.5f);
     const auto [lowerStep, lowerStepText] = processedAt (0.25f);
 
-    EXPECT_EQ (onGridText, "500 Hz");
+    EXPECT_EQ (upperStepText, "500 Hz");
     EXPECT_EQ (lowerStepText, "300 Hz");
-    EXPECT_EQ (offGridText, "500 Hz");
+    EXPECT_EQ (offGridText, isVst3() ? "500 Hz" : "300 Hz");
 
+    const auto& named = isVst3() ? upperStep : lowerStep;
+    const auto& other = isVst3() ? lowerStep : upperStep;
     int differences = 0;
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < input.getNumSamples(); ++i)
         {
-            ASSERT_EQ (offGrid.getSample (channel, i), onGrid.getSample (channel, i)) << channel << ", " << i;
-            differences += offGrid.getSample (channel, i) != lowerStep.getSample (channel, i) ? 1 : 0;
+            ASSERT_EQ (offGrid.getSample (channel, i), named.getSample (channel, i)) << channel << ", " << i;
+            differences += offGrid.getSample (channel, i) != other.getSample (channel, i) ? 1 : 0;
         }
     EXPECT_GT (differences, 0) << "the steps sound alike";
 }
@@ -829,6 +854,22 @@ juce::MemoryBlock withLv2StateString (const juce::MemoryBlock& hostState, const 
     const auto end = turtle.indexOfChar (start, '"');
     const auto replaced = turtle.substring (0, start) + stateString + turtle.substring (end);
     return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
+}
+
+// The document also holds the host's values of the parameters' control ports, which an LV2 host
+// sets whatever the plug-in makes of its string; without them, what a refused document changes is
+// the wrapper's doing.
+juce::MemoryBlock withoutLv2PortValues (const juce::MemoryBlock& hostState)
+{
+    const auto turtle = hostState.toString();
+    const auto ports = turtle.indexOf ("\tlv2:port [");
+    const auto rest = turtle.indexOf (ports, "\tstate:state");
+
+    if (ports < 0 || rest < 0)
+        return hostState;
+
+    const auto stripped = turtle.substring (0, ports) + turtle.substring (rest);
+    return { stripped.toRawUTF8(), stripped.getNumBytesAsUTF8() };
 }
 
 juce::MemoryBlock withLv2SizePrefix (const juce::MemoryBlock& hostState, const juce::String& prefix)
@@ -980,7 +1021,8 @@ TEST_P (RealHost, RefusesMalformedAndOversizedStatesAndKeepsItsValues)
             continue;
 
         SCOPED_TRACE (hostile.what);
-        load (hostile.make (saved, isVst3()));
+        const auto document = hostile.make (saved, isVst3());
+        load (hostile.loads || isVst3() ? document : withoutLv2PortValues (document));
 
         if (hostile.loads)
         {

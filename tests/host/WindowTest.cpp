@@ -1,4 +1,4 @@
-// The plug-in's window as a user meets it: the built VST3's editor, opened through JUCE's plug-in
+// The plug-in's window as a user meets it: the built VST3's (and LV2's) editor, opened through JUCE's plug-in
 // hosting in a real top-level window on an X display of the test's own, clicked with real pointer
 // events (XTest), read back from the screen and compared with the panel as the plug-in draws it
 // itself (osk-qx3 snapshot). The same at the host scale factors 1 and 2.
@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace
@@ -135,7 +138,14 @@ double detailBelowTwoPixels (const juce::Image& image)
 }
 
 //==============================================================================
-class PluginWindow : public ::testing::TestWithParam<int>
+// A format the editor is opened in, and the host's display scale.
+struct WindowCase
+{
+    const char* format;
+    int scale;
+};
+
+class PluginWindow : public ::testing::TestWithParam<WindowCase>
 {
 protected:
     void SetUp() override
@@ -143,31 +153,65 @@ protected:
         if (environment->screen == nullptr)
             GTEST_SKIP() << "no X server for the window test: " << environment->whyNot;
 
-        formats.addFormat (new juce::VST3PluginFormat());
         juce::OwnedArray<juce::PluginDescription> types;
 
-        // The bundle is the .vst3 folder two levels above its binary (Contents/<architecture>).
-        const auto bundle = juce::File (OSK_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-        formats.getFormat (0)->findAllTypesForFile (types, bundle.getFullPathName());
-        ASSERT_FALSE (types.isEmpty()) << "no plug-in in " << bundle.getFullPathName();
+        if (isLv2())
+        {
+            auto* format = new juce::LV2PluginFormat();
+            formats.addFormat (format);
+            format->searchPathsForPlugins (juce::FileSearchPath (juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+            format->findAllTypesForFile (types, OSK_LV2_URI);
+        }
+        else
+        {
+            formats.addFormat (new juce::VST3PluginFormat());
+            // The bundle is the .vst3 folder two levels above its binary (Contents/<architecture>).
+            const auto bundle = juce::File (OSK_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+            formats.getFormat (0)->findAllTypesForFile (types, bundle.getFullPathName());
+        }
+
+        ASSERT_FALSE (types.isEmpty()) << "no " << GetParam().format << " plug-in";
 
         juce::String error;
         plugin = formats.createPluginInstance (*types[0], 44100.0, 512, error);
         ASSERT_NE (plugin, nullptr) << error;
+        plugin->prepareToPlay (44100.0, 512);
+
+        // An LV2 plug-in and its host exchange values only as audio runs (the ports): blocks run on
+        // a thread of their own, as in a host that plays.
+        if (isLv2())
+        {
+            audioThread = std::thread ([this] {
+                juce::AudioBuffer<float> audio (2, 64);
+                juce::MidiBuffer midi;
+
+                while (! stopAudio)
+                {
+                    audio.clear();
+                    plugin->processBlock (audio, midi);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+            });
+        }
     }
 
     void TearDown() override
     {
         close();
+        stopAudio = true;
+        if (audioThread.joinable())
+            audioThread.join();
         plugin.reset();
     }
 
-    int scale() const { return GetParam(); }
+    int scale() const { return GetParam().scale; }
+    bool isLv2() const { return juce::String (GetParam().format) == "LV2"; }
     ScreenClient& screen() { return *environment->screen; }
 
+    // Runs the message loop, which also carries the plug-in's events and timers.
     static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
-    // Runs the message loop, which also carries the plug-in's events and timers, until the condition holds.
+    // Runs the message loop until the condition holds.
     template <typename Condition>
     static bool pumpUntil (Condition condition)
     {
@@ -184,9 +228,19 @@ protected:
         return true;
     }
 
-    // A parameter as the host lists it: VST3 keeps the processor's order.
+    // A parameter as the host lists it: VST3 keeps the processor's order; JUCE's LV2 hosting lists
+    // them by URI, so there each is found by its name, which is its identifier in both formats.
     juce::AudioProcessorParameter* hosted (int index, const char* identifier)
     {
+        if (isLv2())
+        {
+            for (auto* parameter : plugin->getParameters())
+                if (parameter->getName (100) == identifier)
+                    return parameter;
+
+            return nullptr;
+        }
+
         auto* parameter = plugin->getParameters()[index];
 
         if (parameter != nullptr && parameter->getName (100) != identifier)
@@ -269,7 +323,7 @@ protected:
 
     juce::String saved (const juce::Image& onScreen, const juce::Image& expected, const juce::String& what)
     {
-        const auto name = what + "-" + juce::String (scale()) + "x";
+        const auto name = what + "-" + GetParam().format + "-" + juce::String (scale()) + "x";
         return "\n  screen:   " + savePng (onScreen, outputFolder(), name + "-screen") + "\n  expected: " + savePng (expected, outputFolder(), name + "-expected");
     }
 
@@ -277,6 +331,8 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<HostWindow> window;
     unsigned long view = 0;
+    std::thread audioThread;
+    std::atomic<bool> stopAudio { false };
 };
 } // namespace
 
@@ -379,9 +435,10 @@ bool isOneGesture (const std::string& events)
 }
 } // namespace
 
-// Every kind of edit reaches the host through the VST3 wrapper as one gesture, as a host in touch
-// or latch automation records it: a drag, a step legend, a switch, a double-click, a wheel movement
-// (ended after a pause) and the A/B switch's re-sending of every value.
+// Every kind of edit reaches the host through the wrapper as one gesture, as a host in touch or
+// latch automation records it: a drag, a step legend, a switch, a double-click, a wheel movement
+// (ended after a pause) and the A/B switch's re-sending of every value. (An LV2 host hears of them
+// on its idle calls, through ui:touch and the ports.)
 TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
 {
     ASSERT_NO_FATAL_FAILURE (open());
@@ -395,11 +452,15 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
         return juce::Point<int> (origin.x + inPanel.x * s, origin.y + inPanel.y * s);
     };
 
+    // One log for each of our parameters, in our order.
     std::vector<std::unique_ptr<GestureLog>> logs;
-    for (auto* parameter : plugin->getParameters())
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (int index = 0; index < osk::numParameters; ++index)
     {
+        parameters.push_back (hosted (index, osk::parameterIdentifier (index).c_str()));
+        ASSERT_NE (parameters.back(), nullptr) << osk::parameterIdentifier (index);
         logs.push_back (std::make_unique<GestureLog>());
-        parameter->addListener (logs.back().get());
+        parameters.back()->addListener (logs.back().get());
     }
 
     const auto takeAfterQuiet = [&] (int index) {
@@ -446,7 +507,7 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
     }
     const auto doubleClick = takeAfterQuiet (osk::meqLowPeakIndex);
     EXPECT_EQ (doubleClick, "bebebve");
-    EXPECT_FLOAT_EQ (plugin->getParameters()[osk::meqLowPeakIndex]->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (parameters[osk::meqLowPeakIndex]->getValue(), 0.0f);
 
     // Three wheel notches: one gesture, ended after the pause.
     for (int notch = 0; notch < 3; ++notch)
@@ -465,15 +526,16 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
         log->take();
     click (centreOf ("abButton_"));
     pump (300);
-    for (int index = 0; index < osk::numParameters; ++index) // the wrapper's own parameters follow ours
+    for (int index = 0; index < osk::numParameters; ++index)
         EXPECT_EQ (logs[static_cast<std::size_t> (index)]->take(), "bve") << "parameter " << index;
 
     for (std::size_t index = 0; index < logs.size(); ++index)
-        plugin->getParameters()[static_cast<int> (index)]->removeListener (logs[index].get());
+        parameters[index]->removeListener (logs[index].get());
 }
 
-INSTANTIATE_TEST_SUITE_P (HostScale, PluginWindow, ::testing::Values (1, 2),
-                          [] (const auto& testInfo) { return "Scale" + std::to_string (testInfo.param); });
+INSTANTIATE_TEST_SUITE_P (HostScale, PluginWindow,
+                          ::testing::Values (WindowCase { "VST3", 1 }, WindowCase { "VST3", 2 }, WindowCase { "LV2", 1 }),
+                          [] (const auto& testInfo) { return testInfo.param.format + std::string ("Scale") + std::to_string (testInfo.param.scale); });
 
 int main (int argc, char** argv)
 {
