@@ -501,10 +501,18 @@ TEST_P (RealHost, SectionSwitchedOffFadesOutIn25Milliseconds)
 
 // State saved by one instance, restored into a fresh one: the same sound in every program the
 // format can switch to. (Values set in several programs; the instance is left on program 4.)
+namespace
+{
+juce::MemoryBlock withoutLv2PortValues (const juce::MemoryBlock& hostState);
+}
+
 TEST_P (RealHost, StateRestoresIntoAFreshInstance)
 {
     prepare (2, 2);
-    const bool hasPrograms = plugin->getNumPrograms() == 12;
+    // JUCE's LV2 hosting switches programs by applying the bundle's preset states, which its own
+    // values of the ports do not follow (nothing in LV2 tells a host of them without the editor):
+    // the LV2 is saved with one setting.
+    const bool hasPrograms = isVst3() && plugin->getNumPrograms() == 12;
     const std::array<int, 3> touched { 0, 11, 4 };
 
     for (const int program : touched)
@@ -533,8 +541,8 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
     fresh->prepareToPlay (sampleRate, blockSize);
     fresh->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    // A VST3 host reads the program from the plug-in; JUCE's LV2 host only remembers its own calls.
-    if (hasPrograms && isVst3())
+    // A VST3 host reads the program from the plug-in.
+    if (hasPrograms)
     {
         EXPECT_EQ (fresh->getCurrentProgram(), 4);
     }
@@ -561,9 +569,7 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
 
     expectSameSound ("current program");
 
-    // LV2 hosts switch programs by applying the bundle's preset states, and JUCE's LV2 host keeps
-    // its own program number, which a state restore does not move: only VST3 switches our programs.
-    if (hasPrograms && isVst3())
+    if (hasPrograms)
     {
         for (const int program : { 0, 11 })
         {
@@ -571,6 +577,21 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
             fresh->setCurrentProgram (program);
             expectSameSound (program == 0 ? "program 0" : "program 11");
         }
+    }
+
+    // A document saved while the LV2's parameters were properties holds no port values: the ports
+    // keep their defaults, and the state still stands.
+    if (! isVst3())
+    {
+        fresh->releaseResources();
+        fresh = loadPlugin (GetParam());
+        ASSERT_NE (fresh, nullptr);
+        ASSERT_TRUE (fresh->setBusesLayout (plugin->getBusesLayout()));
+        fresh->prepareToPlay (sampleRate, blockSize);
+        const auto withoutPorts = withoutLv2PortValues (state);
+        ASSERT_LT (withoutPorts.getSize(), state.getSize());
+        fresh->setStateInformation (withoutPorts.getData(), static_cast<int> (withoutPorts.getSize()));
+        expectSameSound ("a document without port values");
     }
 
     fresh->releaseResources();
