@@ -168,7 +168,10 @@ void TarvikFileBrowser::buttonClicked (juce::Button* button)
 
 void TarvikFileBrowser::fileDoubleClicked (const juce::File&)
 {
-    // JUCE reports Return in its file-name field the same way: both act as the first button.
+    // JUCE reports Return in its file-name field the same way: both act as the first button. Its
+    // state is brought up to date first: a name typed just before Return, within one tick of the
+    // timer, would otherwise meet the button still refused and the Return would be lost.
+    timerCallback();
     okButton.triggerClick();
 }
 

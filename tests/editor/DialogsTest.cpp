@@ -180,6 +180,27 @@ TEST_F (DialogsTest, BrowserOffersSaveAndNewFolderOnlyInsideThePresetFolder)
     EXPECT_EQ (outside.getChildFile ("Trap.to3p").loadFileAsString(), "not a preset") << "the link's target was never written";
 }
 
+// Return pressed straight after the name is typed, before the browser's timer has looked at it,
+// saves as SAVE does (hosts that forward keys deliver a typed name and its Return together).
+TEST_F (DialogsTest, ReturnRightAfterTypingSaves)
+{
+    browser().show();
+    browser().getBrowser().setRoot (presets);
+
+    juce::TextEditor* nameBox = nullptr;
+    for (auto* child : browser().getBrowser().getChildren())
+        if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+            nameBox = box;
+    ASSERT_NE (nameBox, nullptr);
+
+    nameBox->insertTextAtCaret ("Quick");
+    nameBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    runMessages();
+
+    EXPECT_TRUE (presets.getChildFile ("Quick.to3p").existsAsFile());
+    EXPECT_FALSE (browser().isVisible());
+}
+
 TEST_F (DialogsTest, TypedNameIsSavedWithTheExtensionAppendedUnlessItEndsWithItExactly)
 {
     struct Case

@@ -209,11 +209,32 @@ protected:
     // appears in the preset folder.
     void savePresetAs (unsigned long view, float factor, const std::string& name)
     {
-        click (view, { 86.0f, 16.0f }, factor);   // FILE
-        sleepFor (800);
-        click (view, { 120.0f, 58.0f }, factor);  // its second item, "Save Preset As..."
-        sleepFor (1200);
+        // The browser is shown once its light page covers the dark panel. A busy machine may show
+        // the menu late, after the click meant for it: the menu is then closed and opened again.
+        const auto pageAt = juce::Point<float> (700.0f, 100.0f) * factor;
+        const auto browserShown = [&] { return grab (view).getPixelAt (juce::roundToInt (pageAt.x), juce::roundToInt (pageAt.y)).getBrightness() > 0.6f; };
+        bool opened = false;
+
+        for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
+        {
+            click (view, { 86.0f, 16.0f }, factor);   // FILE
+            sleepFor (800 + 700 * attempt);
+            click (view, { 120.0f, 58.0f }, factor);  // its second item, "Save Preset As..."
+            opened = waitUntil (browserShown, 5000);
+
+            if (! opened)
+            {
+                screen().key ("Escape", true);
+                screen().key ("Escape", false);
+                sleepFor (300);
+            }
+        }
+
+        EXPECT_TRUE (opened) << "the save browser did not open\n  screen: "
+                             << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "no-browser");
+        sleepFor (300);
         click (view, { 300.0f, 423.0f }, factor); // the browser's file name box
+        sleepFor (200);
         screen().type (name);
         sleepFor (300);
         screen().key ("Return", true);
@@ -529,13 +550,27 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     const auto knobArea = juce::Rectangle<int> (input.x, input.y, input.width, input.height);
     EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), expected, knobArea); }, 5000)) << "the knob did not turn";
 
-    // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size.
+    // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size. A
+    // busy machine may show the menu late, after the click meant for it: the menu is then closed and
+    // opened again.
     const auto zoomMenuAt = juce::Point<float> (400.0f, 200.0f);
-    click (view, zoomMenuAt, 1.0f, 3);
-    sleepFor (800);
-    click (view, zoomMenuAt + juce::Point<float> (40.0f, 110.0f), 1.0f); // "150 %", below the heading and three steps
-    screen().movePointer (0, 0); // no knob hovered: its readout would show
-    const auto zoomed = waitForView (1200, 675);
+    unsigned long zoomed = 0;
+    for (int attempt = 0; attempt < 3 && zoomed == 0; ++attempt)
+    {
+        click (view, zoomMenuAt, 1.0f, 3);
+        sleepFor (800 + 700 * attempt);
+        click (view, zoomMenuAt + juce::Point<float> (40.0f, 110.0f), 1.0f); // "150 %", below the heading and three steps
+        screen().movePointer (0, 0); // no knob hovered: its readout would show
+        waitUntil ([&] { return (zoomed = screen().findViewable (1200, 675)) != 0; }, 5000);
+
+        if (zoomed == 0)
+        {
+            screen().key ("Escape", true);
+            screen().key ("Escape", false);
+            sleepFor (300);
+        }
+    }
+
     ASSERT_NE (zoomed, 0ul) << "the editor did not grow to 150 %\n  screen: "
                             << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-zoom");
     const auto expectedZoomed = panelSnapshot (juce::File (OSK_CLI_PATH), "1.5", { { "saturationAutoLevelOn", 1.0f }, { "inputVol", 0.7f } }, outputFolder());

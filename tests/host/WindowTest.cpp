@@ -261,9 +261,11 @@ protected:
         window = std::make_unique<HostWindow> (editor);
         view = 0;
 
-        const auto shown = pumpUntil ([this] {
+        Box lastSeen {};
+        const auto shown = pumpUntil ([this, &lastSeen] {
             const auto candidate = screen().deepestViewableChild (window->nativeWindow());
             const auto facts = screen().facts (candidate);
+            lastSeen = facts.onScreen;
 
             if (candidate == 0 || ! facts.viewable || facts.onScreen.width != osk::panel::width * scale()
                 || facts.onScreen.height != osk::panel::height * scale())
@@ -274,7 +276,8 @@ protected:
         });
 
         ASSERT_TRUE (shown) << "the plug-in's window did not appear at " << osk::panel::width * scale() << " x "
-                            << osk::panel::height * scale() << " pixels";
+                            << osk::panel::height * scale() << " pixels (the deepest shown: " << lastSeen.width << " x "
+                            << lastSeen.height << ")";
         parkPointer();
     }
 
