@@ -2,9 +2,11 @@
 // as the C++ source of the artwork data library, and on request composited previews for review.
 //
 // usage: osk_artwork --typeface FILE.ttf --output FOLDER [--preview]
+//        osk_artwork --icons FOLDER --sizes 16,32,...   (the desktop icon, FOLDER/<size>.png)
 #include "ArtworkData.h"
 #include "Canvas.h"
 #include "DataSource.h"
+#include "Painters.h"
 #include "Preview.h"
 #include "Style.h"
 
@@ -30,8 +32,34 @@ juce::String argumentAfter (const juce::StringArray& args, const juce::String& o
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : juce::String();
 }
 
+int writeIcons (const juce::File& folder, const juce::String& sizeList)
+{
+    const auto sizes = juce::StringArray::fromTokens (sizeList, ",", "");
+    if (sizes.isEmpty() || ! folder.createDirectory())
+    {
+        std::cerr << "usage: osk_artwork --icons FOLDER --sizes 16,32,...\n";
+        return 2;
+    }
+    for (const auto& text : sizes)
+    {
+        const int size = text.getIntValue();
+        if (size < 8 || size > 1024)
+        {
+            std::cerr << "osk_artwork: no icon of size " << text << "\n";
+            return 2;
+        }
+        const auto bytes = pngBytes (paintAppIcon (size));
+        if (! folder.getChildFile (juce::String (size) + ".png").replaceWithData (bytes.getData(), bytes.getSize()))
+            return 1;
+    }
+    return 0;
+}
+
 int run (const juce::StringArray& args)
 {
+    if (args.contains ("--icons"))
+        return writeIcons (juce::File (argumentAfter (args, "--icons")), argumentAfter (args, "--sizes"));
+
     const juce::File ttf (argumentAfter (args, "--typeface"));
     const juce::String outputPath = argumentAfter (args, "--output");
     if (! ttf.existsAsFile() || outputPath.isEmpty())

@@ -36,6 +36,9 @@ juce::Image paintIcon (Icon icon, int width, int height, int scale);
 
 // About.cpp: the about panel.
 juce::Image paintAbout (int width, int height, int scale);
+
+// Icon.cpp: the Standalone's desktop icon, a square of size x size pixels.
+juce::Image paintAppIcon (int size);
 } // namespace osk::artwork
 
 namespace osk::artwork
