@@ -14,6 +14,9 @@ packages=(
   xvfb libx11-dev libxtst-dev
   # The real-host test: the hosts themselves, a window manager, and JACK with its dummy driver for jalv.
   jalv ardour openbox jackd2
+  # The manual and the manual pages (pandoc, weasyprint); the install and package checks: lilv's
+  # lv2info, the desktop entry's validator, man, dpkg's tools and lintian; pdftoppm to look at pages.
+  pandoc weasyprint man-db lilv-utils desktop-file-utils dpkg-dev lintian poppler-utils
 )
 
 missing=()

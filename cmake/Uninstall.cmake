@@ -1,0 +1,43 @@
+# Removes what an install of OSK-QX3 put into its prefix, as recorded next to this script, and
+# nothing else: cmake -P <prefix>/share/osk-qx3/uninstall.cmake
+cmake_path(SET prefix NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../..")
+set(record "${CMAKE_CURRENT_LIST_DIR}/installed-files.txt")
+if(NOT EXISTS "${record}")
+  message(FATAL_ERROR "No install record at ${record}: nothing was removed.")
+endif()
+
+file(STRINGS "${record}" entries)
+set(folders)
+foreach(entry IN LISTS entries)
+  # The record holds paths relative to the prefix; anything else did not come from an install.
+  if(entry STREQUAL "" OR IS_ABSOLUTE "${entry}")
+    continue()
+  endif()
+  if(entry MATCHES "^(.*)/$")
+    cmake_path(SET path NORMALIZE "${prefix}/${CMAKE_MATCH_1}")
+    list(APPEND folders "${path}")
+  else()
+    cmake_path(SET path NORMALIZE "${prefix}/${entry}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+      file(REMOVE "${path}")
+      message(STATUS "Removed ${path}")
+    endif()
+  endif()
+endforeach()
+
+# The install made these folders, or they are wholly ours: each goes once it is empty, the deepest
+# first; a folder that holds anything else stays.
+set(removed_one TRUE)
+while(removed_one)
+  set(removed_one FALSE)
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+      file(GLOB children LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+      if(children STREQUAL "")
+        file(REMOVE_RECURSE "${folder}")
+        message(STATUS "Removed ${folder}/")
+        set(removed_one TRUE)
+      endif()
+    endif()
+  endforeach()
+endwhile()

@@ -1,0 +1,59 @@
+# Draws the manual's pictures with osk-qx3 and typesets the manual: Markdown to HTML (pandoc), HTML
+# to PDF (weasyprint). Run by the build:
+#   cmake -DOSK_QX3=... -DPANDOC=... -DWEASYPRINT=... -DSOURCE=docs -DWORK=... -DOUTPUT=... -DVERSION=... -P BuildManual.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE failed ERROR_VARIABLE errors)
+  if(failed)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}\n${errors}")
+  endif()
+endfunction()
+
+# The panel and its dialogs, drawn in a home folder of the manual's own, so neither the user's
+# zoom nor their documents folder shows up, and nothing is written into them. The panel is drawn
+# by the same command as the README's picture.
+# The preset folder holds two subfolders, so the browser shows what a user's would.
+set(home "${WORK}/home")
+file(MAKE_DIRECTORY "${home}/Documents/Tarvik/Presets/OSK-QX3/Mastering" "${home}/Documents/Tarvik/Presets/OSK-QX3/Vocals")
+set(draw "${CMAKE_COMMAND}" -E env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "${OSK_QX3}")
+run(${draw} snapshot -o panel@2x.png --scale 2)
+run(${draw} snapshot -o setting.png --set inputVol=0.55 --set meqLowFreq=0.25 --set meqLowPeak=0.35
+    --set meqMidFreq=0.4 --set meqMidDip=0.3 --set eqpLowFreq=0.6667 --set eqpLowBoost=0.5 --set eqpLowAtten=0.3
+    --set eqpHighBoostFreq=0.6667 --set eqpHighBoost=0.4 --set eqpHighBoostBandwidth=0.6 --set saturationOn=1
+    --set saturationAutoLevelOn=1)
+foreach(overlay about browser overwrite alert newfolder)
+  run(${draw} snapshot -o ${overlay}.png --overlay ${overlay})
+endforeach()
+
+# Responses of typical settings, each against the flat setting.
+run(${draw} response -o mid-range
+    --curve "flat:meqOn=1"
+    --curve "low peak 300 Hz at 6:meqLowFreq=0.25,meqLowPeak=0.6"
+    --curve "mid dip 1 kHz at 6:meqMidFreq=0.4,meqMidDip=0.6"
+    --curve "high peak 4 kHz at 6:meqHighFreq=0.75,meqHighPeak=0.6")
+run(${draw} response -o low-end
+    --curve "flat:eqpOn=1"
+    --curve "boost 60 Hz at 7:eqpLowFreq=0.6667,eqpLowBoost=0.7"
+    --curve "atten 60 Hz at 7:eqpLowFreq=0.6667,eqpLowAtten=0.7"
+    --curve "both at 7 and 5:eqpLowFreq=0.6667,eqpLowBoost=0.7,eqpLowAtten=0.5")
+run(${draw} response -o high-boost
+    --curve "flat:eqpOn=1"
+    --curve "10 kHz at 6, bandwidth 0:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0"
+    --curve "10 kHz at 6, bandwidth 5:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0.5"
+    --curve "10 kHz at 6, bandwidth 10:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=1")
+run(${draw} response -o high-atten
+    --curve "flat:eqpOn=1"
+    --curve "5 kHz at 7:eqpHighAttenFreq=0,eqpHighAtten=0.7"
+    --curve "10 kHz at 7:eqpHighAttenFreq=0.5,eqpHighAtten=0.7"
+    --curve "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
+
+# The text, with the version and the parameter table of the program itself.
+set(OSK_VERSION "${VERSION}")
+configure_file("${SOURCE}/manual.md" "${WORK}/manual.md" @ONLY)
+file(COPY "${SOURCE}/manual.css" "${SOURCE}/signal-flow.svg" DESTINATION "${WORK}")
+run("${PANDOC}" --standalone --from markdown --to html5 --css manual.css --toc --toc-depth 2
+    --metadata "date=Version ${VERSION}" --output manual.html manual.md)
+run("${WEASYPRINT}" --quiet manual.html "${OUTPUT}")
