@@ -3,6 +3,8 @@
 #include "cli/SnapshotCommand.h"
 
 #include "editor/OSK_QX3AudioProcessorEditor.h"
+#include "editor/UserManual.h"
+#include "InstallLayout.h"
 
 #include <cmath>
 
@@ -23,7 +25,8 @@ options:
                           about      the about panel with the version
                           browser    the save-preset browser on the preset folder, a name typed
                           overwrite  the confirmation before a preset is saved over
-                          alert      the message dialog (the missing user manual's message)
+                          alert      the message dialog (the missing manual's message, as
+                                     the packaged VST3 shows it)
                           newfolder  the new-folder dialog over the browser, a name typed
 )";
 
@@ -98,7 +101,9 @@ void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay)
             break;
         }
         case Overlay::alert:
-            editor.showMessage ("User manual on: \"" + OSK_QX3AudioProcessorEditor::userManual().getFullPathName() + "\" is not available.",
+            // As the VST3 the package installs shows it when no copy of the manual is found.
+            editor.showMessage (userManual::missingMessage (userManual::places (juce::AudioProcessor::wrapperType_VST3,
+                                                                                juce::File (installLayout::packagedVst3BinaryFolder))),
                                 TarvikAlertComponent::sadIcon);
             break;
         case Overlay::newFolder:

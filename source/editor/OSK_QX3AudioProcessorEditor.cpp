@@ -1,5 +1,6 @@
 // The editor window and its bindings.
 #include "OSK_QX3AudioProcessorEditor.h"
+#include "UserManual.h"
 
 #include "ArtworkData.h"
 #include "ProductIdentity.h"
@@ -257,10 +258,7 @@ juce::File OSK_QX3AudioProcessorEditor::presetFolder()
 
 juce::File OSK_QX3AudioProcessorEditor::userManual()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile (identity::manufacturer)
-        .getChildFile ("User Manuals")
-        .getChildFile (juce::String (identity::productName) + " Manual.pdf");
+    return userManual::documentsCopy();
 }
 
 juce::String OSK_QX3AudioProcessorEditor::versionText()
@@ -663,12 +661,18 @@ bool OSK_QX3AudioProcessorEditor::makePresetFolder()
 
 void OSK_QX3AudioProcessorEditor::openUserManual()
 {
-    const auto manual = userManual();
+    const auto places = userManual::places (processor.wrapperType, userManual::binaryFolder (processor.wrapperType));
 
-    if (manual.existsAsFile())
-        desktop.open (manual.getFullPathName());
-    else
-        showMessage ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", TarvikAlertComponent::sadIcon);
+    for (const auto& manual : places)
+    {
+        if (manual.existsAsFile())
+        {
+            desktop.open (manual.getFullPathName());
+            return;
+        }
+    }
+
+    showMessage (userManual::missingMessage (places), TarvikAlertComponent::sadIcon);
 }
 
 void OSK_QX3AudioProcessorEditor::showAbout()

@@ -5,6 +5,7 @@
 
 #include "ProductIdentity.h"
 #include "editor/DesktopOpener.h"
+#include "editor/UserManual.h"
 
 #include <functional>
 
@@ -157,6 +158,103 @@ TEST_F (OptionMenuTest, MissingManualIsToldWithItsFullPath)
     runMessages();
     EXPECT_FALSE (alert().isVisible());
     EXPECT_EQ (modal(), nullptr);
+}
+
+// A stand-in for the desktop's opener, first on PATH while it lives: it writes what it was asked to
+// open into a file, so a test sees exactly the argument the editor handed over.
+class OpenerStandIn
+{
+public:
+    explicit OpenerStandIn (const juce::File& folder) : bin (folder.getChildFile ("opener-bin")), log (folder.getChildFile ("opened.txt"))
+    {
+        EXPECT_TRUE (bin.createDirectory().wasOk());
+        const auto opener = bin.getChildFile ("xdg-open");
+        EXPECT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + log.getFullPathName() + ".part' && mv '"
+                                             + log.getFullPathName() + ".part' '" + log.getFullPathName() + "'\n",
+                                             false, false, "\n"));
+        EXPECT_TRUE (opener.setExecutePermission (true));
+        previousPath = std::getenv ("PATH");
+        ::setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    }
+
+    ~OpenerStandIn() { ::setenv ("PATH", previousPath.toRawUTF8(), 1); }
+
+    // What the opener was given, once it has run; empty if it never ran within a few seconds.
+    juce::String opened() const
+    {
+        for (int wait = 0; wait < 100 && ! log.existsAsFile(); ++wait)
+            juce::Thread::sleep (50);
+        return log.loadFileAsString();
+    }
+
+private:
+    juce::File bin, log;
+    juce::String previousPath;
+};
+
+TEST_F (OptionMenuTest, UserManualOpensTheDocumentsFolderCopy)
+{
+    OpenerStandIn opener (home);
+    const auto manual = OSK_QX3AudioProcessorEditor::userManual();
+    ASSERT_TRUE (manual.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.7"));
+
+    editor->optionAction (OSK_QX3AudioProcessorEditor::userManualItem);
+    EXPECT_FALSE (alert().isVisible());
+    EXPECT_EQ (opener.opened(), manual.getFullPathName());
+}
+
+// In a plug-in the message goes on to name where its install would have put the manual.
+TEST_F (OptionMenuTest, MissingManualNamesTheInstalledPlaceToo)
+{
+    OpenerStandIn opener (home);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    OSK_QX3AudioProcessor vst3;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (vst3.wrapperType, juce::AudioProcessor::wrapperType_VST3);
+    editor.reset();
+    editor = std::make_unique<OSK_QX3AudioProcessorEditor> (vst3);
+
+    const auto installed = userManual::installedCopy (vst3.wrapperType, userManual::binaryFolder (vst3.wrapperType));
+    ASSERT_TRUE (installed.has_value());
+    ASSERT_FALSE (installed->exists()) << installed->getFullPathName();
+
+    editor->optionAction (OSK_QX3AudioProcessorEditor::userManualItem);
+    ASSERT_TRUE (alert().isVisible());
+    EXPECT_EQ (alert().getMessage(), "User manual on: \"" + OSK_QX3AudioProcessorEditor::userManual().getFullPathName()
+                                         + "\" is not available.\nNor in \"" + installed->getParentDirectory().getFullPathName() + "\".");
+    EXPECT_FALSE (alert().getMessage().contains ("..")) << "places are shown as plain paths";
+    alert().getOkButton().triggerClick();
+    runMessages();
+    editor.reset(); // before the processor it shows
+}
+
+// Where each format finds the copy its install put there, for both kinds of install: the layout is
+// written out here by hand, as a user would find it on disk.
+TEST (UserManualPlaces, InstalledCopyFollowsEachFormatAndKindOfInstall)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto system = juce::File ("/opt/studio");
+    const auto manual = juce::String ("OSK-QX3 Manual.pdf");
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        juce::File binaryFolder, expected;
+    } cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3, system.getChildFile ("lib/vst3/OSK-QX3.vst3/Contents/x86_64-linux"), system.getChildFile ("share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_VST3, home.getChildFile (".vst3/OSK-QX3.vst3/Contents/x86_64-linux"), home.getChildFile (".local/share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_LV2, system.getChildFile ("lib/lv2/OSK-QX3.lv2"), system.getChildFile ("share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_LV2, home.getChildFile (".lv2/OSK-QX3.lv2"), home.getChildFile (".local/share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_Standalone, system.getChildFile ("bin"), system.getChildFile ("share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_Standalone, home.getChildFile (".local/bin"), home.getChildFile (".local/share/doc/osk-qx3") },
+    };
+    for (const auto& c : cases)
+    {
+        const auto found = userManual::installedCopy (c.wrapper, c.binaryFolder);
+        ASSERT_TRUE (found.has_value()) << c.binaryFolder.getFullPathName();
+        EXPECT_EQ (found->getFullPathName(), c.expected.getChildFile (manual).getFullPathName()) << c.binaryFolder.getFullPathName();
+    }
+    EXPECT_FALSE (userManual::installedCopy (juce::AudioProcessor::wrapperType_Undefined, system.getChildFile ("bin")).has_value());
 }
 
 // The desktop's opener gets the path as one argument, whatever characters it holds.
