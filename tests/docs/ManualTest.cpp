@@ -1,0 +1,90 @@
+// The built manual, read as a reader gets it: its text through pdftotext, its pictures through
+// pdfimages. OSK_MANUAL_PDF is the built PDF, OSK_CLI_PATH the osk-qx3 that drew its pictures.
+#include "core/Parameters.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace osk
+{
+namespace
+{
+const juce::File manual (OSK_MANUAL_PDF);
+
+// Runs a program to its end; its standard output, or nothing if it failed.
+std::optional<juce::String> run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
+        return std::nullopt;
+    auto output = process.readAllProcessOutput();
+    if (! process.waitForProcessToFinish (60000) || process.getExitCode() != 0)
+        return std::nullopt;
+    return output;
+}
+
+TEST (Manual, HasEverySectionAndNamesEveryParameter)
+{
+    const auto text = run ({ "pdftotext", "-layout", manual.getFullPathName(), "-" }).value_or ("");
+    ASSERT_TRUE (text.isNotEmpty()) << "pdftotext read nothing from " << manual.getFullPathName();
+
+    // The sections a person mixing a record looks for, in this order (after the contents).
+    const auto body = text.fromFirstOccurrenceOf ("Version and credits", false, false);
+    int from = 0;
+    for (const char* heading : { "What OSK-QX3 is", "Signal flow", "The panel", "Using the controls", "The controls",
+                                 "The mid-range equalizer", "The program equalizer", "Saturation and level", "Programs and A/B",
+                                 "Presets", "Saving", "Window size", "The about panel and the manual", "Installing",
+                                 "The command-line program", "Hosts", "Troubleshooting", "Version and credits" })
+    {
+        const int at = body.indexOf (from, heading);
+        EXPECT_GE (at, 0) << heading << " is missing or out of order";
+        from = juce::jmax (from, at);
+    }
+
+    // Every control is described under the name hosts show, and the version is the build's.
+    for (int index = 0; index < numParameters; ++index)
+        EXPECT_TRUE (body.contains (parameterIdentifier (index))) << parameterIdentifier (index);
+    EXPECT_TRUE (text.contains (juce::String ("Version ") + OSK_VERSION));
+}
+
+juce::Image loadImage (const juce::File& file)
+{
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+// The panel's picture in the manual is the one the README's command draws today, pixel for pixel.
+TEST (Manual, PanelPictureIsTodaysPanel)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const auto fresh = folder.getChildFile ("panel@2x.png");
+    ASSERT_TRUE (run ({ "env", "HOME=" + folder.getFullPathName(), "XDG_CONFIG_HOME=" + folder.getFullPathName(),
+                        OSK_CLI_PATH, "snapshot", "-o", fresh.getFullPathName(), "--scale", "2" }));
+    const auto expected = loadImage (fresh);
+    ASSERT_EQ (expected.getWidth(), 1600);
+
+    ASSERT_TRUE (run ({ "pdfimages", "-png", manual.getFullPathName(), folder.getChildFile ("image").getFullPathName() }));
+    int panels = 0;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "image-*.png"))
+    {
+        const auto image = loadImage (file);
+        if (image.getWidth() != expected.getWidth() || image.getHeight() != expected.getHeight())
+            continue;
+        ++panels;
+        int differing = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                differing += (image.getPixelAt (x, y).getARGB() | 0xff000000) != (expected.getPixelAt (x, y).getARGB() | 0xff000000);
+        EXPECT_EQ (differing, 0) << file.getFileName();
+    }
+    EXPECT_EQ (panels, 1) << "the manual shows the panel once at 1600 x 900";
+    folder.deleteRecursively();
+}
+} // namespace
+} // namespace osk
