@@ -17,6 +17,10 @@ set(OSK_JUCE_COMMON_DEFINITIONS
 # Debian's JUCE leaves out its bundled codecs and image libraries: link the system's own.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OSK_SYSTEM_CODECS REQUIRED IMPORTED_TARGET flac libpng libjpeg zlib)
+if(WIN32)
+  # FLAC's headers declare DLL imports unless told the library is static, as the Windows build's is.
+  target_compile_definitions(PkgConfig::OSK_SYSTEM_CODECS INTERFACE FLAC__NO_DLL)
+endif()
 
 function(osk_add_juce_library name)
   cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
@@ -41,9 +45,10 @@ osk_add_juce_library(osk_juce
   MODULES juce::juce_audio_utils juce::juce_audio_formats juce::juce_audio_devices
           juce::juce_audio_processors juce::juce_gui_extra)
 
+# LV2 is not built for Windows, so its hosting isn't either.
 osk_add_juce_library(osk_juce_host
   MODULES juce::juce_audio_processors juce::juce_audio_formats
-  DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
+  DEFINITIONS JUCE_PLUGINHOST_VST3=1 $<IF:$<PLATFORM_ID:Windows>,JUCE_PLUGINHOST_LV2=0,JUCE_PLUGINHOST_LV2=1>)
 
 # The hosting code calls plug-ins, and JUCE's bundled serd, sord and lilv call their callbacks, through
 # pointers of C types that differ from the callees' own (const, void*), as C code does: the

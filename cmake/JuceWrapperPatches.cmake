@@ -146,6 +146,9 @@ function(osk_use_patched_juce_wrappers target)
   _osk_prepare_patched_juce("${modules}" "${patched}")
 
   foreach(format VST3 LV2)
+    if(NOT TARGET ${target}_${format})
+      continue()
+    endif()
     _osk_swap_wrapper_source(${format} "${modules}" "${patched}")
     # First the copies (the VST3 wrapper's <juce_audio_processors/format_types/juce_VST3Common.h>
     # must find ours), then the original wrapper folders, where the copies' relative includes

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Release) and runs every test; then, with clang, the
 # sanitizer build of the readers' and DSP tests and a bounded fuzzing run, and the ThreadSanitizer
-# build of the editor's two-thread stress test.
+# build of the editor's two-thread stress test; then the Windows build, checked under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,3 +10,4 @@ cd "$(dirname "$0")/.."
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./tools/sanitized-checks.sh
 ./tools/thread-checks.sh
+./tools/windows-checks.sh

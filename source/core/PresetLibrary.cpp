@@ -17,8 +17,19 @@ namespace fs = std::filesystem;
 fs::path resolved (const juce::File& file)
 {
     std::error_code error;
-    auto path = fs::weakly_canonical (fs::path (file.getFullPathName().toStdString()), error);
+    // From UTF-8 explicitly: Windows would read a plain narrow string in its ANSI code page.
+    auto path = fs::weakly_canonical (fs::u8path (file.getFullPathName().toRawUTF8()), error);
     return error ? fs::path() : path;
+}
+
+// Windows' file names ignore case, as JUCE's File comparisons there do.
+bool sameName (const fs::path& a, const fs::path& b)
+{
+#if JUCE_WINDOWS
+    return juce::String (a.native().c_str()).equalsIgnoreCase (juce::String (b.native().c_str()));
+#else
+    return a == b;
+#endif
 }
 
 bool isWithin (const fs::path& path, const fs::path& folder)
@@ -33,7 +44,7 @@ bool isWithin (const fs::path& path, const fs::path& folder)
         if (outer->empty() && std::next (outer) == folder.end())
             break; // a trailing separator
 
-        if (inner == path.end() || *inner != *outer)
+        if (inner == path.end() || ! sameName (*inner, *outer))
             return false;
     }
 
@@ -66,7 +77,24 @@ bool PresetLibrary::contains (const juce::File& file) const
 {
     const auto folder = resolved (root);
     const auto path = resolved (file);
-    return isWithin (path, folder) && path != folder;
+    if (! isWithin (path, folder) || path == folder)
+        return false;
+
+#if JUCE_WINDOWS
+    for (auto below = file; below != root && below != below.getParentDirectory(); below = below.getParentDirectory())
+        if (isWindowsDeviceName (below.getFileName()))
+            return false;
+#endif
+    return true;
+}
+
+bool PresetLibrary::isWindowsDeviceName (const juce::String& name)
+{
+    // The device is named by what comes before the first dot, whatever follows, with trailing spaces ignored.
+    const auto stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && stem[3] >= '1' && stem[3] <= '9';
 }
 
 bool PresetLibrary::isInTree (const juce::File& file) const

@@ -53,8 +53,13 @@ public:
     // False when the file lies outside the tree or anything fails.
     bool write (const juce::File& file, const juce::XmlElement& document) const;
 
-    // Whether a file, with every link followed, lies inside the preset folder tree.
+    // Whether a file, with every link followed, lies inside the preset folder tree (on Windows also:
+    // and no name below the folder is one of Windows' device names).
     bool contains (const juce::File& file) const;
+
+    // Whether a file or folder name is one Windows keeps for a device (CON, NUL, COM1, "lpt2.to3p"):
+    // opening it there opens the device, not a file.
+    static bool isWindowsDeviceName (const juce::String& name);
 
     // Whether a folder, with every link followed, is the preset folder itself or lies inside it:
     // where a preset may be saved or a folder made.

@@ -23,10 +23,15 @@ bool UserSettings::isZoomStep (int percent) noexcept
 
 juce::File UserSettings::defaultFile()
 {
+#if JUCE_WINDOWS
+    // The user's roaming application data, where Windows programs keep their settings.
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#else
     const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto base = juce::File::isAbsolutePath (configured)
                           ? juce::File (configured)
                           : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+#endif
 
     return base.getChildFile (identity::manufacturer).getChildFile (identity::productName).getChildFile ("settings.xml");
 }
@@ -37,7 +42,7 @@ int UserSettings::loadZoom() const
 {
     // Only a plain file: a pipe or device of that name would block the editor's thread.
     std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) || file.getSize() > largestSettingsFile)
+    if (! std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error) || file.getSize() > largestSettingsFile)
         return defaultZoom;
 
     const auto document = juce::parseXML (file.loadFileAsString());

@@ -194,3 +194,15 @@ TEST_F (PresetLibraryTest, ListsEveryPresetFileInTheTree)
 }
 } // namespace
 } // namespace osk
+
+namespace osk
+{
+// Windows opens a device for these names, with any extension: a preset library there refuses them.
+TEST (PresetLibraryNames, WindowsDeviceNamesWhateverTheirCaseAndExtension)
+{
+    for (const char* name : { "CON", "con.to3p", "Nul", "aux.txt.to3p", "PRN ", "COM1.to3p", "lpt9", "CON .to3p" })
+        EXPECT_TRUE (PresetLibrary::isWindowsDeviceName (name)) << name;
+    for (const char* name : { "Console.to3p", "COM0", "COM10.to3p", "LPT", "ACON", "Warm.to3p", "", "NULL" })
+        EXPECT_FALSE (PresetLibrary::isWindowsDeviceName (name)) << name;
+}
+} // namespace osk
