@@ -4,6 +4,8 @@
 #  - the Windows VST3, loaded by the VST3 probe built for Windows: its 22 parameters and their
 #    texts, its state saved and restored, and the samples it plays against what the Linux VST3
 #    plays for the same input, setting and blocks (the Linux probe records them first);
+#  - the Windows editor opening at 800 x 450 in a window of its own, its pixels read off the screen
+#    through GDI and compared with osk-qx3 snapshot (kept as build-windows/wine-editor.png);
 #  - osk-qx3.exe render against the Linux osk-qx3 on the same file and setting;
 #  - every product imports nothing but Windows' own DLLs, and the zip holds what a user needs.
 # Without MinGW-w64 or Wine it says so and does nothing.
@@ -59,13 +61,15 @@ set -euo pipefail
 wineboot --init > /dev/null 2>&1
 wineserver -w
 OSK_VST3='$(windows_path "$PWD/$windows_vst3")' OSK_PROBE_REFERENCE='$(windows_path "$work/linux-vst3.f32")' \
-  wine build-windows/tests/windows/osk_vst3_probe.exe --gtest_filter='Vst3Probe.*' --gtest_brief=1
+  OSK_PROBE_SCREENSHOT='$(windows_path "$PWD/build-windows/wine-editor.png")' wine build-windows/tests/windows/osk_vst3_probe.exe --gtest_filter='Vst3Probe.*' --gtest_brief=1
 wine build-windows/osk-qx3.exe render '$(windows_path "$work/demo/input.wav")' -o '$(windows_path "$work/windows.wav")' \
   ${setting[*]} --quiet
 wineserver -w
 WINE
 timeout 600 xvfb-run -a bash "$work/under-wine.sh"
 
+HOME="$work" XDG_CONFIG_HOME="$work/.config" ./build/osk-qx3 snapshot -o "$work/snapshot.png"
 OSK_RENDER_A="$work/linux.wav" OSK_RENDER_B="$work/windows.wav" \
-  ./build/tests/windows/osk_vst3_probe --gtest_filter='Renders.*' --gtest_brief=1
+  OSK_SCREENSHOT=build-windows/wine-editor.png OSK_SNAPSHOT="$work/snapshot.png" \
+  ./build/tests/windows/osk_vst3_probe --gtest_filter='Renders.*:Screenshots.*' --gtest_brief=1
 echo "windows-checks: passed"

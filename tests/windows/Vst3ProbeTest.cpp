@@ -5,6 +5,16 @@
 // hosting loads the path it is given).
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "host/Vst3State.h"
+
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -160,6 +170,137 @@ TEST_F (Vst3Probe, StateSavedAndRestored)
     EXPECT_NEAR (parameter (6).getValue(), 0.375f, 1e-6f);
     EXPECT_NEAR (parameter (21).getValue(), 1.0f, 1e-6f);
 }
+// States a host may hand over that the plug-in never wrote: each is refused, and the plug-in keeps
+// its values and plays on.
+TEST_F (Vst3Probe, HostileStatesAreRefused)
+{
+    using namespace osk::vst3_state;
+    plugin->prepareToPlay (sampleRate, blockSize);
+    const auto state = [this] {
+        juce::MemoryBlock block;
+        plugin->getStateInformation (block);
+        return block;
+    };
+    parameter (6).setValue (0.875f);
+    const auto saved = state();
+    parameter (6).setValue (0.25f);
+    const auto live = state();
+
+    juce::MemoryBlock noise (4096);
+    juce::Random random (7);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    const std::pair<const char*, juce::MemoryBlock> hostile[] = {
+        { "private-data size reaching a terabyte", withVst3TrailerSize (saved, (juce::uint64 { 1 } << 40) + 64) },
+        { "private-data size of minus eight", withVst3TrailerSize (saved, ~juce::uint64 { 7 }) },
+        { "4 kB of noise as the component state", withVst3ComponentState (saved, noise) },
+    };
+    for (const auto& [what, document] : hostile)
+    {
+        ASSERT_GT (document.getSize(), 0u) << what;
+        plugin->setStateInformation (document.getData(), static_cast<int> (document.getSize()));
+        EXPECT_NEAR (parameter (6).getValue(), 0.25f, 1e-6f) << what;
+        EXPECT_TRUE (state() == live) << what << " changed the plug-in";
+    }
+
+    juce::AudioBuffer<float> block (channels, blockSize);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    juce::MidiBuffer midi;
+    plugin->processBlock (block, midi);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (channel, i)));
+}
+
+#if JUCE_WINDOWS
+// What the screen shows in an area, read through GDI as any Windows program would.
+juce::Image screenArea (juce::Rectangle<int> area)
+{
+    const int width = area.getWidth(), height = area.getHeight();
+    HDC screen = GetDC (nullptr);
+    HDC memory = CreateCompatibleDC (screen);
+    HBITMAP bitmap = CreateCompatibleBitmap (screen, width, height);
+    auto* previous = SelectObject (memory, bitmap);
+    BitBlt (memory, 0, 0, width, height, screen, area.getX(), area.getY(), SRCCOPY);
+
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<juce::uint32> pixels (static_cast<size_t> (width * height));
+    const int rows = GetDIBits (memory, bitmap, 0, static_cast<UINT> (height), pixels.data(), &info, DIB_RGB_COLORS);
+
+    SelectObject (memory, previous);
+    DeleteObject (bitmap);
+    DeleteDC (memory);
+    ReleaseDC (nullptr, screen);
+
+    juce::Image image (juce::Image::RGB, width, height, true);
+    if (rows != height)
+        return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour (pixels[static_cast<size_t> (y * width + x)] | 0xff000000u));
+    return image;
+}
+#endif
+
+// The editor opens at the panel's size and, under Wine, its window shows what osk-qx3 snapshot draws:
+// the probe writes what the screen shows (OSK_PROBE_SCREENSHOT) for the comparison below.
+TEST_F (Vst3Probe, EditorOpensAtThePanelsSize)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 450);
+
+#if JUCE_WINDOWS
+    editor->setOpaque (true);
+    editor->addToDesktop (0);
+    editor->setTopLeftPosition (40, 40);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
+
+    if (const auto path = environment ("OSK_PROBE_SCREENSHOT"); path.isNotEmpty())
+    {
+        const auto shown = screenArea (editor->getScreenBounds());
+        ASSERT_TRUE (shown.isValid());
+        juce::File (path).deleteFile();
+        juce::FileOutputStream out { juce::File (path) };
+        ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shown, out)) << path;
+    }
+#endif
+}
+
+// The editor's window under Wine (OSK_SCREENSHOT) against osk-qx3 snapshot (OSK_SNAPSHOT): the
+// bitmaps are the same data, while text drawn live goes through Windows' GDI there, so pixels may
+// differ by a little where letters are, and nowhere much.
+TEST (Screenshots, WineShowsTheSnapshot)
+{
+    const auto shot = environment ("OSK_SCREENSHOT"), snapshot = environment ("OSK_SNAPSHOT");
+    if (shot.isEmpty() || snapshot.isEmpty())
+        GTEST_SKIP() << "OSK_SCREENSHOT and OSK_SNAPSHOT name no pictures to compare";
+
+    const auto a = juce::ImageFileFormat::loadFrom (juce::File (shot)), b = juce::ImageFileFormat::loadFrom (juce::File (snapshot));
+    ASSERT_TRUE (a.isValid() && b.isValid());
+    ASSERT_EQ (a.getBounds(), b.getBounds());
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int channel = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                            std::abs (p.getBlue() - q.getBlue()) });
+            differing += channel > 2;
+        }
+    const double share = static_cast<double> (differing) / (a.getWidth() * a.getHeight());
+    std::printf ("pixels that differ from the snapshot by more than 2 levels: %d (%.2f %%)\n", differing, 100.0 * share);
+    EXPECT_LT (share, 0.01);
+}
+
 // Two renders of the same file by osk-qx3, on Linux and under Wine (OSK_RENDER_A and OSK_RENDER_B):
 // the same samples within float rounding. Run on Linux after both.
 TEST (Renders, AgreeAcrossSystems)
