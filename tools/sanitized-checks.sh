@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# With clang: builds the document readers' tests and the DSP tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer (JUCE included) and runs them, then fuzzes the readers, and the plug-in wrappers
-# through JUCE's hosting, for a bounded time each.
+# With clang: builds the document readers' tests, the DSP tests, the processor's tests and the
+# headless editor's tests with AddressSanitizer and UndefinedBehaviorSanitizer (JUCE included) and
+# runs them, then fuzzes the readers, and the plug-in wrappers through JUCE's hosting, for a bounded
+# time each.
 # Without clang it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,12 +16,18 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOSK_SANITIZE=ON -DOSK_BUILD_FUZZERS=ON -DOSK_BUILD_PLUGIN=ON -DOSK_BUILD_BENCHMARKS=OFF > /dev/null
-cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_patch_fuzzer -j "$(nproc)"
+cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_core_tests osk_editor_tests osk_patch_fuzzer \
+  -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ./build-sanitized/tests/osk_patch_tests --gtest_brief=1
 ./build-sanitized/tests/osk_dsp_tests --gtest_brief=1
+./build-sanitized/tests/osk_core_tests --gtest_brief=1
+# The editor's tests give each test a home of its own; this one keeps the user's out of their way.
+editor_home="$(mktemp -d)"
+HOME="$editor_home" ./build-sanitized/tests/osk_editor_tests --gtest_brief=1
+rm -rf "$editor_home"
 
 corpus=build-sanitized/fuzz-corpus
 rm -rf "$corpus" build-sanitized/fuzz-artifacts
