@@ -5,8 +5,11 @@
 #include "editor/OSK_QX3AudioProcessorEditor.h"
 #include "editor/UserManual.h"
 #include "InstallLayout.h"
+#include "core/PresetLibrary.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace osk::cli
 {
@@ -24,6 +27,8 @@ options:
   --overlay NAME        the window with one of its overlays shown, holding a sample:
                           about      the about panel with the version
                           browser    the save-preset browser on the preset folder, a name typed
+                                     (a missing preset folder is made in a home folder of the
+                                     snapshot's own, never in the user's documents folder)
                           overwrite  the confirmation before a preset is saved over
                           alert      the message dialog (the missing manual's message, as
                                      the packaged VST3 shows it)
@@ -75,7 +80,7 @@ void waitForListing (juce::FileBrowserComponent& browser)
     messages->runDispatchLoopUntil (50);
 }
 
-// Opened as a user would: nothing is written and no folder is made.
+// Opened as a user would, on the preset folder.
 TarvikOskQX3PresetBrowser& showBrowser (OSK_QX3AudioProcessorEditor& editor, const juce::String& typedName)
 {
     auto& browser = editor.getSavePresetBrowser();
@@ -135,8 +140,48 @@ std::optional<int> zoomNamed (const std::string& text)
 }
 
 // The window at that size, drawn as a host shows it: the panel through the editor's own transform.
+// The save browser opens in the preset folder, which the plug-in makes first when it is missing.
+// A picture must not write into the user's documents folder: a missing folder is made in a home
+// folder of the snapshot's own, for as long as the picture takes.
+class PresetFolderForTheBrowser
+{
+public:
+    PresetFolderForTheBrowser()
+    {
+#if ! JUCE_WINDOWS // there the documents folder is the shell's, whatever HOME says
+        if (PresetLibrary::defaultFolder().isDirectory())
+            return;
+
+        home = juce::File::createTempFile ("osk-qx3-snapshot-home");
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        if (home.createDirectory().wasOk() && ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) == 0)
+            PresetLibrary (PresetLibrary::defaultFolder()).createRootFolder();
+#endif
+    }
+
+    ~PresetFolderForTheBrowser()
+    {
+#if ! JUCE_WINDOWS
+        if (home == juce::File())
+            return;
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+#endif
+    }
+
+private:
+    juce::File home;
+    juce::String previousHome;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetFolderForTheBrowser)
+};
+
 juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, Overlay overlay)
 {
+    std::optional<PresetFolderForTheBrowser> presetFolder;
+    if (overlay == Overlay::browser || overlay == Overlay::newFolder)
+        presetFolder.emplace();
+
     OSK_QX3AudioProcessorEditor editor (processor);
     editor.setSize (static_cast<int> (std::lround (panel::width * zoomPercent / 100.0)),
                     static_cast<int> (std::lround (panel::height * zoomPercent / 100.0)));

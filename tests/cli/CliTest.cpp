@@ -315,6 +315,35 @@ TEST_F (CliTest, DemoNamesTheFileItCannotWrite)
     EXPECT_FALSE (file ("demo").getChildFile ("response.csv").exists());
 }
 
+// The browser's picture shows it as the plug-in opens it, on the preset folder with SAVE and NEW
+// FOLDER usable, whether or not that folder exists yet; a missing one is never made in the user's
+// documents folder.
+TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
+{
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    const auto draw = [&] (const char* home, const char* picture) {
+        ::setenv ("HOME", file (home).getFullPathName().toRawUTF8(), 1);
+        const auto run = runProgram ({ "snapshot", "--overlay", "browser", "-o", picture }, folder);
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        EXPECT_EQ (run.status, 0) << run.output;
+        return juce::ImageFileFormat::loadFrom (file (picture));
+    };
+
+    ASSERT_TRUE (file ("without").createDirectory().wasOk());
+    ASSERT_TRUE (file ("with").getChildFile ("Documents/Tarvik/Presets/OSK-QX3").createDirectory().wasOk());
+    const auto missing = draw ("without", "missing.png"), present = draw ("with", "present.png");
+    ASSERT_TRUE (missing.isValid() && present.isValid());
+    EXPECT_FALSE (file ("without").getChildFile ("Documents").exists()) << "the snapshot wrote into the documents folder";
+
+    // The buttons and the listing are the same pixels; only the folder's path above them differs.
+    const juce::Rectangle<int> belowThePath (0, 40, missing.getWidth(), missing.getHeight() - 40);
+    int differing = 0;
+    for (int y = belowThePath.getY(); y < belowThePath.getBottom(); ++y)
+        for (int x = belowThePath.getX(); x < belowThePath.getRight(); ++x)
+            differing += missing.getPixelAt (x, y) != present.getPixelAt (x, y);
+    EXPECT_EQ (differing, 0);
+}
+
 TEST_F (CliTest, HelpDescribesEveryCommand)
 {
     for (const char* command : { "render", "response", "params", "demo" })
