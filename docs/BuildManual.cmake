@@ -28,27 +28,30 @@ foreach(overlay about browser overwrite alert newfolder)
   run(${draw} snapshot -o ${overlay}.png --overlay ${overlay})
 endforeach()
 
-# Responses of typical settings, each against the flat setting.
-run(${draw} response -o mid-range
-    --curve "flat:meqOn=1"
-    --curve "low peak 300 Hz at 6:meqLowFreq=0.25,meqLowPeak=0.6"
-    --curve "mid dip 1 kHz at 6:meqMidFreq=0.4,meqMidDip=0.6"
-    --curve "high peak 4 kHz at 6:meqHighFreq=0.75,meqHighPeak=0.6")
-run(${draw} response -o low-end
-    --curve "flat:eqpOn=1"
-    --curve "boost 60 Hz at 7:eqpLowFreq=0.6667,eqpLowBoost=0.7"
-    --curve "atten 60 Hz at 7:eqpLowFreq=0.6667,eqpLowAtten=0.7"
-    --curve "both at 7 and 5:eqpLowFreq=0.6667,eqpLowBoost=0.7,eqpLowAtten=0.5")
-run(${draw} response -o high-boost
-    --curve "flat:eqpOn=1"
-    --curve "10 kHz at 6, bandwidth 0:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0"
-    --curve "10 kHz at 6, bandwidth 5:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0.5"
-    --curve "10 kHz at 6, bandwidth 10:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=1")
-run(${draw} response -o high-atten
-    --curve "flat:eqpOn=1"
-    --curve "5 kHz at 7:eqpHighAttenFreq=0,eqpHighAtten=0.7"
-    --curve "10 kHz at 7:eqpHighAttenFreq=0.5,eqpHighAtten=0.7"
-    --curve "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
+# Responses of typical settings, each against the flat setting of its section.
+function(plot name flat)
+  set(curves --curve "flat:${flat}=1")
+  foreach(curve IN LISTS ARGN)
+    list(APPEND curves --curve "${curve}")
+  endforeach()
+  run(${draw} response -o ${name} ${curves})
+endfunction()
+plot(mid-range meqOn
+     "low peak 300 Hz at 6:meqLowFreq=0.25,meqLowPeak=0.6"
+     "mid dip 1 kHz at 6:meqMidFreq=0.4,meqMidDip=0.6"
+     "high peak 4 kHz at 6:meqHighFreq=0.75,meqHighPeak=0.6")
+plot(low-end eqpOn
+     "boost 60 Hz at 7:eqpLowFreq=0.6667,eqpLowBoost=0.7"
+     "atten 60 Hz at 7:eqpLowFreq=0.6667,eqpLowAtten=0.7"
+     "both at 7 and 5:eqpLowFreq=0.6667,eqpLowBoost=0.7,eqpLowAtten=0.5")
+plot(high-boost eqpOn
+     "10 kHz at 6, bandwidth 0:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0"
+     "10 kHz at 6, bandwidth 5:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=0.5"
+     "10 kHz at 6, bandwidth 10:eqpHighBoostFreq=0.6667,eqpHighBoost=0.6,eqpHighBoostBandwidth=1")
+plot(high-atten eqpOn
+     "5 kHz at 7:eqpHighAttenFreq=0,eqpHighAtten=0.7"
+     "10 kHz at 7:eqpHighAttenFreq=0.5,eqpHighAtten=0.7"
+     "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
 
 # The text, with the version and the parameter table of the program itself.
 set(OSK_VERSION "${VERSION}")
