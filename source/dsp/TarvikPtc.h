@@ -2,6 +2,24 @@
 // the program section and the saturation section in series, each with its own switch and 25 ms
 // cross-fade. Below a host rate of 68100 Hz the EQ sections run at twice the host rate behind a
 // half-band interpolator and the saturation at four times; from 68100 Hz on at the host rate and twice.
+//
+//   processStereoBlock (Lanes frames) / processMonoBlock (double frames)
+//    |
+//    +- per-sample realisation: processBlock, frame after frame     (TarvikPtcPerSample.cpp)
+//    |    below 68100 Hz: interpolator -> processFramesOversampled   EQs at 2x, saturate<4>
+//    |    from 68100 Hz:  processFrameAtHostRate                     EQs at 1x, saturate<2>
+//    |
+//    +- AVX2 / AVX-512: processRuns, 128 frames a run               (TarvikPtcRuns.cpp)
+//         readRun -> interpolator.processFrames (below 68100 Hz)
+//                 -> runEqualisers (both EQs at rest: one kernel; mono in TarvikPtcMono.cpp)
+//                    or runMidrange, runProgram (fading or gliding: the per-frame steps)
+//                 -> runSaturation (kernel saturate4x below 68100 Hz, saturate2x from it)
+//                 -> writeRun
+//         every section off, below 68100 Hz: interpolator.processAlone on the buffers
+//
+// Lifecycle and the block calls are in TarvikPtc.cpp, the parameters and section updates in
+// TarvikPtcParameters.cpp, the frame conversions in ChainFrames.h, the steps both paths share in
+// TarvikPtcSteps.h.
 #pragma once
 
 #include "BlockForms.h"
