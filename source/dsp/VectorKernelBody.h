@@ -1,182 +1,40 @@
-// The kernels of VectorKernels.h, written once over two lane types that each instruction set's
-// file defines before including this one, inside its own anonymous namespace:
-//   V8, V4        eight and four doubles: left/right pairs side by side;
-//   load8/load4   an aligned row; splat8/splat4 one value everywhere;
-//   + - * / with each other and with doubles, lanesMin, lanesMax;
-//   mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once;
-//   broadcastPair<j>   pair j in every pair position;   pairOf<j>  pair j as an __m128d;
-//   spread8/spread4    an __m128d pair in every position;
-//   fold               V8 to V4: pairs 0 and 1 plus pairs 2 and 3;   total  V4 pair 0 plus pair 1;
-//   totals             pair k of a frame = total (fold (sum k));   addToFirstPair;
-//   spreadPair<j>      pair j of a frame in every position of a V8;   loadFrame8/4, storeFrame;
-//   OSK_MODE_FRAME     how the modes' frame steps are declared: AVX2, whose eight-lane frames would
-//                      otherwise pass through memory, inlines them; AVX-512 keeps its registers for
-//                      the skewed loop.
+// The kernels of VectorKernels.h, written once: the parts of four lanes and fewer as they are, the
+// parts of eight lanes as templates over an instruction-set type, which each instruction set's file
+// defines and hands to kernelsOf. That type gives
+//   V8                 eight doubles: four left/right pairs side by side, with the operations below
+//                      found beside it (+ - * / with each other and with doubles, lanesMin, lanesMax,
+//                      mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once,
+//                      store, storeFrame, broadcastPair<j>, pairOf<j>, fold to a V4, totals,
+//                      addToFirstPair), as VectorKernelFourLanes.h gives them for V4;
+//   load8, loadFrame8  an aligned row, an unaligned frame;   splat8  one value everywhere;
+//   spread8            an __m128d pair in every position;
+//   inlinesModeFrames  whether the modes' frame steps are inlined: AVX2, whose eight-lane frames
+//                      would otherwise pass through memory, inlines them; AVX-512 keeps its
+//                      registers for the skewed loop.
 // Every lane does the same operations in the same order in either file, and the order of every
 // sum is fixed, so both give the same result to the bit. The filters' products and sums are fused
 // where the per-sample forms leave the rounding free; the valve curve keeps its own operations.
-// No include here: this text is pasted into a namespace.
+//
+// Everything here is in an anonymous namespace: each instruction set's file compiles its own copy
+// for its own instruction set, and none of it is visible to the linker.
+#pragma once
 
-// ---- The oversampling low-passes as modes ------------------------------------------------------
+#include "AnalogPrototypeCore.h"
+#include "AntiDenormal.h"
+#include "ValveCurve.h"
+#include "VectorKernelFourLanes.h"
+#include "VectorKernels.h"
 
-// One frame of sub-samples of both channels: four pairs in a V8, two in a V4.
-template <std::size_t Factor>
-struct FrameOf;
+#include <immintrin.h>
 
-template <>
-struct FrameOf<4>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace osk::vector
 {
-    using Type = V8;
-    static V8 row (const blockform::Row& r) noexcept { return load8 (r.value); }
-    static V8 load (const double* p) noexcept { return loadFrame8 (p); }
-    static V8 spread (__m128d pair) noexcept { return spread8 (pair); }
-};
-
-template <>
-struct FrameOf<2>
+namespace
 {
-    using Type = V4;
-    static V4 row (const blockform::Row& r) noexcept { return load4 (r.value); }
-    static V4 load (const double* p) noexcept { return loadFrame4 (p); }
-    static V4 spread (__m128d pair) noexcept { return spread4 (pair); }
-};
-
-
-// A row half: modes 4h..4h+3 of both channels.
-inline V8 half (const modes::Row& row, std::size_t h) noexcept { return load8 (row.value + 8 * h); }
-
-inline V8 realProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
-{
-    return mulSub (half (c.re, h), re, half (c.im, h) * im);
-}
-
-inline V8 imaginaryProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
-{
-    return mulAdd (half (c.re, h), im, half (c.im, h) * re);
-}
-
-// Mode states held in registers over a run of frames.
-struct ModeState
-{
-    explicit ModeState (modes::State& stored) noexcept : home (stored)
-    {
-        for (std::size_t h = 0; h < 2; ++h)
-        {
-            re[h] = half (stored.re, h);
-            im[h] = half (stored.im, h);
-        }
-    }
-
-    void storeBack() noexcept
-    {
-        for (std::size_t h = 0; h < 2; ++h)
-        {
-            store (home.re.value + 8 * h, re[h]);
-            store (home.im.value + 8 * h, im[h]);
-        }
-    }
-
-    modes::State& home;
-    V8 re[2], im[2];
-};
-
-// y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
-// from p^(factor-1) u, with the 1e-20 step. The sums of the modes come out as one frame.
-template <std::size_t Factor>
-OSK_MODE_FRAME typename FrameOf<Factor>::Type interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
-{
-    const V8 everywhere = spread8 (x);
-    V8 sums[Factor];
-
-    for (std::size_t h = 0; h < 2; ++h)
-    {
-        const V8 wRe = s.re[h], wIm = s.im[h];
-        const V8 part0 = realProduct (t.weight[0], h, wRe, wIm);
-        sums[0] = h == 0 ? part0 : sums[0] + part0;
-
-        const V8 uRe = realProduct (t.pole, h, wRe, wIm) + everywhere;
-        const V8 uIm = imaginaryProduct (t.pole, h, wRe, wIm);
-
-        for (std::size_t k = 1; k < Factor; ++k)
-        {
-            const V8 part = realProduct (t.weight[k], h, uRe, uIm);
-            sums[k] = h == 0 ? part : sums[k] + part;
-        }
-
-        s.re[h] = withoutDenormals (realProduct (t.lastStep, h, uRe, uIm));
-        s.im[h] = withoutDenormals (imaginaryProduct (t.lastStep, h, uRe, uIm));
-    }
-
-    // The direct path adds to sub-sample 0 alone.
-    return addToFirstPair (totals (sums), _mm_mul_pd (_mm_set1_pd (t.direct), x));
-}
-
-// y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
-template <std::size_t Factor, std::size_t... K>
-OSK_MODE_FRAME __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in, std::index_sequence<K...>) noexcept
-{
-    const V8 everywhere[Factor] { spreadPair<K> (in)... };
-    V8 sum = splat8 (0.0);
-
-    for (std::size_t h = 0; h < 2; ++h)
-    {
-        const V8 wRe = s.re[h], wIm = s.im[h];
-        sum = sum + realProduct (t.weight, h, wRe, wIm);
-
-        V8 nextRe = realProduct (t.power[Factor], h, wRe, wIm);
-        V8 nextIm = imaginaryProduct (t.power[Factor], h, wRe, wIm);
-
-        for (std::size_t k = 0; k + 1 < Factor; ++k)
-        {
-            nextRe = mulAdd (half (t.power[Factor - 1 - k].re, h), everywhere[k], nextRe);
-            nextIm = mulAdd (half (t.power[Factor - 1 - k].im, h), everywhere[k], nextIm);
-        }
-
-        s.re[h] = withoutDenormals (nextRe + everywhere[Factor - 1]);
-        s.im[h] = withoutDenormals (nextIm);
-    }
-
-    return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), pairOf<0> (in)), total (fold (sum)));
-}
-
-template <std::size_t Factor>
-__m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, typename FrameOf<Factor>::Type in) noexcept
-{
-    return decimateFrame<Factor> (t, s, in, std::make_index_sequence<Factor> {});
-}
-
-template <std::size_t Factor>
-void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
-{
-    ModeState s (state);
-    storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
-    s.storeBack();
-}
-
-template <std::size_t Factor>
-void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
-{
-    ModeState s (state);
-    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
-    s.storeBack();
-}
-
-void interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
-{
-    if (t.factor == 4)
-        interpolateOne<4> (t, state, input, out);
-    else
-        interpolateOne<2> (t, state, input, out);
-}
-
-void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
-{
-    if (t.factor == 4)
-        decimateOne<4> (t, state, in, out);
-    else
-        decimateOne<2> (t, state, in, out);
-}
-
 // ---- Skewed loops ----------------------------------------------------------------------------
 
 // Which stages have a frame in pass n: a stage `behind` passes after the first works on frame
@@ -253,7 +111,7 @@ struct HalfBandRun
     V4 c[stages], previous[stages + 1];
 };
 
-void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
+inline void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
 {
     HalfBandRun run (coefficients, state);
 
@@ -269,7 +127,7 @@ void halfBandFrames (const double* coefficients, double* state, double* frames, 
 
 // Every section off: the float buffers in, doubled in single precision, and the first outputs
 // back as floats; channel 1 may be absent (mono), when it runs as silence.
-void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
+inline void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
 {
     HalfBandRun run (coefficients, state);
     const __m128 two = _mm_set1_ps (2.0f);
@@ -315,20 +173,23 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
 
     // Each stage's outputs for its frame: the first sub-sample, and the second in the oversampled plan.
     V2 lowFirst {}, lowSecond {}, midFirst {}, midSecond {}, highFirst {}, highSecond {};
-    constexpr int depth = 3;
+
+    // How many frames each section works behind the low band in a pass.
+    enum Behind : int { lowBand, midBand, highBand, programSection };
+    constexpr int depth = programSection;
 
     const auto pass = [&] (int n, auto stages) {
-        const auto runs = [&] (int behind) { return stages.runs (n, behind); };
+        const auto runs = [&] (Behind behind) { return stages.runs (n, behind); };
 
-        if (runs (3))
+        if (runs (programSection))
         {
-            _mm_storeu_pd (frames + 2 * (n - 3), program (run.programFactor * highFirst).v);
+            _mm_storeu_pd (frames + 2 * (n - programSection), program (run.programFactor * highFirst).v);
 
             if constexpr (both)
                 program (run.programFactor * highSecond);
         }
 
-        if (runs (2))
+        if (runs (highBand))
         {
             highFirst = high (midFirst);
 
@@ -336,7 +197,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
                 highSecond = high (midSecond);
         }
 
-        if (runs (1))
+        if (runs (midBand))
         {
             midFirst = mid (lowFirst);
 
@@ -344,7 +205,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
                 midSecond = mid (lowSecond);
         }
 
-        if (runs (0))
+        if (runs (lowBand))
         {
             lowFirst = low (run.midrangeFactor * V2 { _mm_loadu_pd (frames + 2 * n) });
 
@@ -361,7 +222,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
     program.storeBack();
 }
 
-void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
+inline void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
 {
     if (run.oversampled)
         equaliserPasses<true> (run, frames, second, numFrames);
@@ -369,137 +230,361 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
         equaliserPasses<false> (run, frames, second, numFrames);
 }
 
-// ---- The saturation stage over a run of frames -------------------------------------------------
+// ---- The parts of eight lanes, per instruction set --------------------------------------------
 
-template <std::size_t Factor, typename Frame, std::size_t... Pair>
-Frame sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame x, std::index_sequence<Pair...>) noexcept
+template <typename Isa>
+struct EightLanes
 {
-    using F = FrameOf<Factor>;
-    Frame sum = F::row (rows[0]) * broadcastPair<0> (x);
-    ((sum = Pair == 0 ? sum : mulAdd (F::row (rows[Pair]), broadcastPair<Pair> (x), sum)), ...);
-    return sum;
-}
+    using V8 = typename Isa::V8;
 
-// A shelf (or its inverse) in block form, its history held in registers as pairs in every position.
-template <std::size_t Factor>
-struct ShelfRun
-{
-    using F = FrameOf<Factor>;
-    using Frame = typename F::Type;
-
-    ShelfRun (const blockform::Biquad& r, double* h) noexcept
-        : rows (r), history (h),
-          y1 (F::spread (_mm_loadu_pd (h))), y2 (F::spread (_mm_loadu_pd (h + 2))),
-          x1 (F::spread (_mm_loadu_pd (h + 4))), x2 (F::spread (_mm_loadu_pd (h + 6)))
+    // One frame of sub-samples of both channels: four pairs in a V8, two in a V4.
+    template <std::size_t Factor>
+    struct FrameOf
     {
-    }
+        static_assert (Factor == 2 || Factor == 4);
+        using Type = std::conditional_t<Factor == 4, V8, V4>;
 
-    Frame operator() (Frame x) noexcept
-    {
-        const Frame inputs = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {});
-        const Frame past = mulAdd (F::row (rows.previousInput[1]), x2, F::row (rows.previousInput[0]) * x1);
-        const Frame fed = mulAdd (F::row (rows.previousOutput[0]), y1, F::row (rows.previousOutput[1]) * y2);
-        const Frame y = withoutDenormals ((inputs + past) + fed);
-        x1 = broadcastPair<Factor - 1> (x);
-        x2 = broadcastPair<Factor - 2> (x);
-        y1 = broadcastPair<Factor - 1> (y);
-        y2 = broadcastPair<Factor - 2> (y);
-        return y;
-    }
-
-    void storeBack() noexcept
-    {
-        _mm_storeu_pd (history, pairOf<0> (y1));
-        _mm_storeu_pd (history + 2, pairOf<0> (y2));
-        _mm_storeu_pd (history + 4, pairOf<0> (x1));
-        _mm_storeu_pd (history + 6, pairOf<0> (x2));
-    }
-
-    const blockform::Biquad& rows;
-    double* history;
-    Frame y1, y2, x1, x2;
-};
-
-// The DC high-pass in block form; no 1e-20 step, as in its per-sample form.
-template <std::size_t Factor>
-struct HighPassRun
-{
-    using F = FrameOf<Factor>;
-    using Frame = typename F::Type;
-
-    HighPassRun (const blockform::OnePole& r, double* s) noexcept : rows (r), home (s), state (F::spread (_mm_loadu_pd (s))) {}
-
-    Frame operator() (Frame x) noexcept
-    {
-        const Frame out = mulAdd (F::row (rows.state), state, sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {}));
-        state = mulAdd (F::row (rows.nextFromState), state, sumOfInputs<Factor> (rows.nextFromInput, x, std::make_index_sequence<Factor> {}));
-        return out;
-    }
-
-    void storeBack() noexcept { _mm_storeu_pd (home, pairOf<0> (state)); }
-
-    const blockform::OnePole& rows;
-    double* home;
-    Frame state;
-};
-
-// Zero-stuffing (the frame's input times the factor), interpolation, shelves, curve, inverse
-// shelves, high-pass, decimation. The loop is skewed: in one
-// pass each stage works on a frame one behind the stage before it, so the stages' recursions run
-// side by side instead of waiting on each other within a frame.
-template <std::size_t Factor>
-void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
-{
-    using F = FrameOf<Factor>;
-    using Frame = typename F::Type;
-
-    ModeState up (*stage.upState), down (*stage.downState);
-    ShelfRun<Factor> lowEmphasis (*stage.shelves[0], stage.shelfHistories[0]);
-    ShelfRun<Factor> highEmphasis (*stage.shelves[1], stage.shelfHistories[1]);
-    ShelfRun<Factor> lowDeEmphasis (*stage.shelves[2], stage.shelfHistories[2]);
-    ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
-    HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
-
-    Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
-    constexpr int depth = 7; // stages after the interpolation
-
-    const auto pass = [&] (int n, auto stages) {
-        const auto runs = [&] (int behind) { return stages.runs (n, behind); };
-
-        if (runs (7))
-            _mm_storeu_pd (wet + 2 * (n - 7), decimateFrame<Factor> (*stage.downTables, down, highPassed));
-
-        if (runs (6)) highPassed = highPass (deEmphasised);
-        if (runs (5)) deEmphasised = highDeEmphasis (deEmphasisedLow);
-        if (runs (4)) deEmphasisedLow = lowDeEmphasis (curved);
-        if (runs (3)) curved = valveCurve (emphasised);
-        if (runs (2)) emphasised = highEmphasis (emphasisedLow);
-        if (runs (1)) emphasisedLow = lowEmphasis (interpolated);
-
-        if (runs (0))
+        static Type row (const blockform::Row& r) noexcept
         {
-            const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
-            interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
+            if constexpr (Factor == 4)
+                return Isa::load8 (r.value);
+            else
+                return load4 (r.value);
+        }
+
+        static Type load (const double* p) noexcept
+        {
+            if constexpr (Factor == 4)
+                return Isa::loadFrame8 (p);
+            else
+                return loadFrame4 (p);
+        }
+
+        static Type spread (__m128d pair) noexcept
+        {
+            if constexpr (Factor == 4)
+                return Isa::spread8 (pair);
+            else
+                return spread4 (pair);
         }
     };
 
-    runSkewed<depth> (numFrames, pass);
+    template <std::size_t Factor>
+    using Frame = typename FrameOf<Factor>::Type;
 
-    up.storeBack();
-    down.storeBack();
-    lowEmphasis.storeBack();
-    highEmphasis.storeBack();
-    lowDeEmphasis.storeBack();
-    highDeEmphasis.storeBack();
-    highPass.storeBack();
-}
+    // Pair j of a frame in every position of a V8.
+    template <std::size_t J>
+    static V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
 
-void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+    template <std::size_t J>
+    static V8 spreadPair (V4 a) noexcept { return Isa::spread8 (pairOf<J> (a)); }
+
+    // ---- The oversampling low-passes as modes
+
+    // A row half: modes 4h..4h+3 of both channels.
+    static V8 half (const modes::Row& row, std::size_t h) noexcept { return Isa::load8 (row.value + 8 * h); }
+
+    static V8 realProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
+    {
+        return mulSub (half (c.re, h), re, half (c.im, h) * im);
+    }
+
+    static V8 imaginaryProduct (const modes::Complex& c, std::size_t h, V8 re, V8 im) noexcept
+    {
+        return mulAdd (half (c.re, h), im, half (c.im, h) * re);
+    }
+
+    // Mode states held in registers over a run of frames.
+    struct ModeState
+    {
+        explicit ModeState (modes::State& stored) noexcept : home (stored)
+        {
+            for (std::size_t h = 0; h < 2; ++h)
+            {
+                re[h] = half (stored.re, h);
+                im[h] = half (stored.im, h);
+            }
+        }
+
+        void storeBack() noexcept
+        {
+            for (std::size_t h = 0; h < 2; ++h)
+            {
+                store (home.re.value + 8 * h, re[h]);
+                store (home.im.value + 8 * h, im[h]);
+            }
+        }
+
+        modes::State& home;
+        V8 re[2], im[2];
+    };
+
+    // y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
+    // from p^(factor-1) u, with the 1e-20 step. The sums of the modes come out as one frame.
+    template <std::size_t Factor>
+    [[gnu::always_inline]] static Frame<Factor> interpolateFrameInline (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+    {
+        const V8 everywhere = Isa::spread8 (x);
+        V8 sums[Factor];
+
+        for (std::size_t h = 0; h < 2; ++h)
+        {
+            const V8 wRe = s.re[h], wIm = s.im[h];
+            const V8 part0 = realProduct (t.weight[0], h, wRe, wIm);
+            sums[0] = h == 0 ? part0 : sums[0] + part0;
+
+            const V8 uRe = realProduct (t.pole, h, wRe, wIm) + everywhere;
+            const V8 uIm = imaginaryProduct (t.pole, h, wRe, wIm);
+
+            for (std::size_t k = 1; k < Factor; ++k)
+            {
+                const V8 part = realProduct (t.weight[k], h, uRe, uIm);
+                sums[k] = h == 0 ? part : sums[k] + part;
+            }
+
+            s.re[h] = withoutDenormals (realProduct (t.lastStep, h, uRe, uIm));
+            s.im[h] = withoutDenormals (imaginaryProduct (t.lastStep, h, uRe, uIm));
+        }
+
+        // The direct path adds to sub-sample 0 alone.
+        return addToFirstPair (totals (sums), _mm_mul_pd (_mm_set1_pd (t.direct), x));
+    }
+
+    // y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
+    template <std::size_t Factor, std::size_t... K>
+    [[gnu::always_inline]] static __m128d decimateFrameInline (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in, std::index_sequence<K...>) noexcept
+    {
+        const V8 everywhere[Factor] { spreadPair<K> (in)... };
+        V8 sum = Isa::splat8 (0.0);
+
+        for (std::size_t h = 0; h < 2; ++h)
+        {
+            const V8 wRe = s.re[h], wIm = s.im[h];
+            sum = sum + realProduct (t.weight, h, wRe, wIm);
+
+            V8 nextRe = realProduct (t.power[Factor], h, wRe, wIm);
+            V8 nextIm = imaginaryProduct (t.power[Factor], h, wRe, wIm);
+
+            for (std::size_t k = 0; k + 1 < Factor; ++k)
+            {
+                nextRe = mulAdd (half (t.power[Factor - 1 - k].re, h), everywhere[k], nextRe);
+                nextIm = mulAdd (half (t.power[Factor - 1 - k].im, h), everywhere[k], nextIm);
+            }
+
+            s.re[h] = withoutDenormals (nextRe + everywhere[Factor - 1]);
+            s.im[h] = withoutDenormals (nextIm);
+        }
+
+        return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), pairOf<0> (in)), total (fold (sum)));
+    }
+
+    // The frame steps as the instruction set has them: inlined into their caller, or called.
+    template <std::size_t Factor>
+    static Frame<Factor> interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+    {
+        return interpolateFrameInline<Factor> (t, s, x);
+    }
+
+    template <std::size_t Factor>
+    [[gnu::always_inline]] static Frame<Factor> interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+    {
+        if constexpr (Isa::inlinesModeFrames)
+            return interpolateFrameInline<Factor> (t, s, x);
+        else
+            return interpolateFrameCalled<Factor> (t, s, x);
+    }
+
+    template <std::size_t Factor>
+    static __m128d decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+    {
+        return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
+    }
+
+    template <std::size_t Factor>
+    static __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+    {
+        if constexpr (Isa::inlinesModeFrames)
+            return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
+        else
+            return decimateFrameCalled<Factor> (t, s, in);
+    }
+
+    template <std::size_t Factor>
+    static void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+    {
+        ModeState s (state);
+        storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
+        s.storeBack();
+    }
+
+    template <std::size_t Factor>
+    static void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+    {
+        ModeState s (state);
+        _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
+        s.storeBack();
+    }
+
+    static void interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+    {
+        if (t.factor == 4)
+            interpolateOne<4> (t, state, input, out);
+        else
+            interpolateOne<2> (t, state, input, out);
+    }
+
+    static void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+    {
+        if (t.factor == 4)
+            decimateOne<4> (t, state, in, out);
+        else
+            decimateOne<2> (t, state, in, out);
+    }
+
+    // ---- The saturation stage over a run of frames
+
+    template <std::size_t Factor, std::size_t... Pair>
+    static Frame<Factor> sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame<Factor> x, std::index_sequence<Pair...>) noexcept
+    {
+        using F = FrameOf<Factor>;
+        Frame<Factor> sum = F::row (rows[0]) * broadcastPair<0> (x);
+        ((sum = Pair == 0 ? sum : mulAdd (F::row (rows[Pair]), broadcastPair<Pair> (x), sum)), ...);
+        return sum;
+    }
+
+    // A shelf (or its inverse) in block form, its history held in registers as pairs in every position.
+    template <std::size_t Factor>
+    struct ShelfRun
+    {
+        using F = FrameOf<Factor>;
+        using Frame = typename F::Type;
+
+        ShelfRun (const blockform::Biquad& r, double* h) noexcept
+            : rows (r), history (h),
+              y1 (F::spread (_mm_loadu_pd (h))), y2 (F::spread (_mm_loadu_pd (h + 2))),
+              x1 (F::spread (_mm_loadu_pd (h + 4))), x2 (F::spread (_mm_loadu_pd (h + 6)))
+        {
+        }
+
+        Frame operator() (Frame x) noexcept
+        {
+            const Frame inputs = sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {});
+            const Frame past = mulAdd (F::row (rows.previousInput[1]), x2, F::row (rows.previousInput[0]) * x1);
+            const Frame fed = mulAdd (F::row (rows.previousOutput[0]), y1, F::row (rows.previousOutput[1]) * y2);
+            const Frame y = withoutDenormals ((inputs + past) + fed);
+            x1 = broadcastPair<Factor - 1> (x);
+            x2 = broadcastPair<Factor - 2> (x);
+            y1 = broadcastPair<Factor - 1> (y);
+            y2 = broadcastPair<Factor - 2> (y);
+            return y;
+        }
+
+        void storeBack() noexcept
+        {
+            _mm_storeu_pd (history, pairOf<0> (y1));
+            _mm_storeu_pd (history + 2, pairOf<0> (y2));
+            _mm_storeu_pd (history + 4, pairOf<0> (x1));
+            _mm_storeu_pd (history + 6, pairOf<0> (x2));
+        }
+
+        const blockform::Biquad& rows;
+        double* history;
+        Frame y1, y2, x1, x2;
+    };
+
+    // The DC high-pass in block form; no 1e-20 step, as in its per-sample form.
+    template <std::size_t Factor>
+    struct HighPassRun
+    {
+        using F = FrameOf<Factor>;
+        using Frame = typename F::Type;
+
+        HighPassRun (const blockform::OnePole& r, double* s) noexcept : rows (r), home (s), state (F::spread (_mm_loadu_pd (s))) {}
+
+        Frame operator() (Frame x) noexcept
+        {
+            const Frame out = mulAdd (F::row (rows.state), state, sumOfInputs<Factor> (rows.input, x, std::make_index_sequence<Factor> {}));
+            state = mulAdd (F::row (rows.nextFromState), state, sumOfInputs<Factor> (rows.nextFromInput, x, std::make_index_sequence<Factor> {}));
+            return out;
+        }
+
+        void storeBack() noexcept { _mm_storeu_pd (home, pairOf<0> (state)); }
+
+        const blockform::OnePole& rows;
+        double* home;
+        Frame state;
+    };
+
+    // Zero-stuffing (the frame's input times the factor), interpolation, shelves, curve, inverse
+    // shelves, high-pass, decimation. The loop is skewed: in one
+    // pass each stage works on a frame one behind the stage before it, so the stages' recursions run
+    // side by side instead of waiting on each other within a frame.
+    template <std::size_t Factor>
+    static void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+    {
+        using F = FrameOf<Factor>;
+        using Frame = typename F::Type;
+
+        ModeState up (*stage.upState), down (*stage.downState);
+        ShelfRun<Factor> lowEmphasis (*stage.shelves[0], stage.shelfHistories[0]);
+        ShelfRun<Factor> highEmphasis (*stage.shelves[1], stage.shelfHistories[1]);
+        ShelfRun<Factor> lowDeEmphasis (*stage.shelves[2], stage.shelfHistories[2]);
+        ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
+        HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
+
+        Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
+
+        // How many frames each stage works behind the interpolation in a pass.
+        enum Behind : int { interpolation, lowShelf, highShelf, curve, lowInverseShelf, highInverseShelf, dcHighPass, decimation };
+        constexpr int depth = decimation;
+
+        const auto pass = [&] (int n, auto stages) {
+            const auto runs = [&] (Behind behind) { return stages.runs (n, behind); };
+
+            if (runs (decimation))
+                _mm_storeu_pd (wet + 2 * (n - decimation), decimateFrame<Factor> (*stage.downTables, down, highPassed));
+
+            if (runs (dcHighPass)) highPassed = highPass (deEmphasised);
+            if (runs (highInverseShelf)) deEmphasised = highDeEmphasis (deEmphasisedLow);
+            if (runs (lowInverseShelf)) deEmphasisedLow = lowDeEmphasis (curved);
+            if (runs (curve)) curved = valveCurve (emphasised);
+            if (runs (highShelf)) emphasised = highEmphasis (emphasisedLow);
+            if (runs (lowShelf)) emphasisedLow = lowEmphasis (interpolated);
+
+            if (runs (interpolation))
+            {
+                const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
+                interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
+            }
+        };
+
+        runSkewed<depth> (numFrames, pass);
+
+        up.storeBack();
+        down.storeBack();
+        lowEmphasis.storeBack();
+        highEmphasis.storeBack();
+        lowDeEmphasis.storeBack();
+        highDeEmphasis.storeBack();
+        highPass.storeBack();
+    }
+
+    static void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+    {
+        saturate<4> (stage, dry, wet, numFrames);
+    }
+
+    static void saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+    {
+        saturate<2> (stage, dry, wet, numFrames);
+    }
+};
+
+template <typename Isa>
+constexpr Kernels kernelsOf() noexcept
 {
-    saturate<4> (stage, dry, wet, numFrames);
+    using Lanes8 = EightLanes<Isa>;
+    return { Lanes8::interpolate, Lanes8::decimate, Lanes8::saturate4x, Lanes8::saturate2x, halfBandFrames, halfBandSamples, equalisers };
 }
-
-void saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
-{
-    saturate<2> (stage, dry, wet, numFrames);
-}
+} // namespace
+} // namespace osk::vector

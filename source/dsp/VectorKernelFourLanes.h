@@ -1,7 +1,16 @@
 // The four-lane value both instruction sets' kernel files use (two left/right pairs in one AVX
-// register), with its operations. Pasted, like VectorKernelBody.h, into each file's own anonymous
-// namespace; no include here.
+// register), with its operations. In an anonymous namespace: each kernel file compiles its own
+// copy for its own instruction set, and none of it is visible to the linker.
+#pragma once
 
+#include <immintrin.h>
+
+#include <cstddef>
+
+namespace osk::vector
+{
+namespace
+{
 struct V4
 {
     __m256d v;
@@ -49,3 +58,5 @@ inline V4 addToFirstPair (V4 frame, __m128d pair) noexcept
     const __m256d sum = _mm256_add_pd (frame.v, _mm256_insertf128_pd (_mm256_setzero_pd(), pair, 0));
     return { _mm256_blend_pd (frame.v, sum, 0x3) };
 }
+} // namespace
+} // namespace osk::vector

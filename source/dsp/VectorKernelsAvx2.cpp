@@ -1,39 +1,45 @@
 // The vector kernels in AVX2: a frame of four sub-sample pairs is two registers.
 // Compiled with AVX2 enabled for this file alone; everything here but the exported table has
 // internal linkage, so no AVX2 code can stand in for a function the rest of the program uses.
-#include "VectorKernels.h"
-
-#include "AnalogPrototypeCore.h"
-#include "AntiDenormal.h"
-#include "ValveCurve.h"
+#include "VectorKernelBody.h"
 
 #include <immintrin.h>
 
 #include <cstddef>
-#include <type_traits>
-#include <utility>
 
 namespace osk::vector
 {
 namespace
 {
-#include "VectorKernelFourLanes.h"
-
 // Pairs 0 and 1 in `low`, pairs 2 and 3 in `high`.
 struct V8
 {
     __m256d low, high;
 };
 
-inline V8 load8 (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
+struct Avx2
+{
+    using V8 = vector::V8;
+
+    // Eight-lane frames passed to a call would go through memory.
+    static constexpr bool inlinesModeFrames = true;
+
+    static V8 load8 (const double* p) noexcept { return { _mm256_load_pd (p), _mm256_load_pd (p + 4) }; }
+    static V8 loadFrame8 (const double* p) noexcept { return { _mm256_loadu_pd (p), _mm256_loadu_pd (p + 4) }; }
+    static V8 splat8 (double x) noexcept { return { _mm256_set1_pd (x), _mm256_set1_pd (x) }; }
+
+    static V8 spread8 (__m128d p) noexcept
+    {
+        const V4 both = spread4 (p);
+        return { both.v, both.v };
+    }
+};
 
 inline void store (double* p, V8 a) noexcept
 {
     _mm256_store_pd (p, a.low);
     _mm256_store_pd (p + 4, a.high);
 }
-
-inline V8 splat8 (double x) noexcept { return { _mm256_set1_pd (x), _mm256_set1_pd (x) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm256_add_pd (a.low, b.low), _mm256_add_pd (a.high, b.high) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm256_sub_pd (a.low, b.low), _mm256_sub_pd (a.high, b.high) }; }
@@ -43,6 +49,11 @@ inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm256_min_pd (a.low, b.low)
 inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm256_max_pd (a.low, b.low), _mm256_max_pd (a.high, b.high) }; }
 inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmadd_pd (a.low, b.low, c.low), _mm256_fmadd_pd (a.high, b.high, c.high) }; }
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmsub_pd (a.low, b.low, c.low), _mm256_fmsub_pd (a.high, b.high, c.high) }; }
+
+// Scalar coefficients meet a vector.
+inline V8 operator+ (V8 a, double b) noexcept { return a + Avx2::splat8 (b); }
+inline V8 operator- (V8 a, double b) noexcept { return a - Avx2::splat8 (b); }
+inline V8 operator* (double a, V8 b) noexcept { return Avx2::splat8 (a) * b; }
 
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
@@ -55,12 +66,6 @@ template <std::size_t J>
 __m128d pairOf (V8 a) noexcept
 {
     return pairOf<J % 2> (V4 { J < 2 ? a.low : a.high });
-}
-
-inline V8 spread8 (__m128d p) noexcept
-{
-    const V4 both = spread4 (p);
-    return { both.v, both.v };
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (a.low, a.high) }; }
@@ -77,29 +82,12 @@ inline V4 totals (const V8 (&s)[2]) noexcept { return { totalsOfTwo (s[0], s[1])
 
 inline V8 addToFirstPair (V8 frame, __m128d pair) noexcept { return { addToFirstPair (V4 { frame.low }, pair).v, frame.high }; }
 
-template <std::size_t J>
-V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
-
-template <std::size_t J>
-V8 spreadPair (V4 a) noexcept { return spread8 (pairOf<J> (a)); }
-
-inline V8 loadFrame8 (const double* p) noexcept { return { _mm256_loadu_pd (p), _mm256_loadu_pd (p + 4) }; }
-
 inline void storeFrame (double* p, V8 a) noexcept
 {
     _mm256_storeu_pd (p, a.low);
     _mm256_storeu_pd (p + 4, a.high);
 }
-
-// Scalar coefficients meet a vector.
-inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
-inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
-inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
-
-#define OSK_MODE_FRAME [[gnu::always_inline]] inline
-#include "VectorKernelBody.h"
-#undef OSK_MODE_FRAME
 } // namespace
 
-const Kernels avx2Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, halfBandSamples, equalisers };
+const Kernels avx2Kernels = kernelsOf<Avx2>();
 } // namespace osk::vector

@@ -1,39 +1,49 @@
 // The vector kernels in AVX-512: a frame of four sub-sample pairs is one register.
 // Compiled with AVX-512 enabled for this file alone; everything here but the exported table has
 // internal linkage, so no AVX-512 code can stand in for a function the rest of the program uses.
-#include "VectorKernels.h"
-
-#include "AnalogPrototypeCore.h"
-#include "AntiDenormal.h"
-#include "ValveCurve.h"
+#include "VectorKernelBody.h"
 
 #include <immintrin.h>
 
 #include <cstddef>
-#include <type_traits>
-#include <utility>
 
-// GCC 12 reports the deliberately undefined pass-through registers inside its AVX-512 shuffles.
+namespace osk::vector
+{
+namespace
+{
+struct V8
+{
+    __m512d v;
+};
+
+// Some AVX-512 shuffles and extractions take a pass-through register that GCC 12's headers leave
+// undefined on purpose (_mm512_undefined_pd); GCC then reports it as used uninitialized wherever
+// such an intrinsic is inlined. The warning is off for the operations below that use them, nowhere else.
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wuninitialized"
  #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-namespace osk::vector
+struct Avx512
 {
-namespace
-{
-#include "VectorKernelFourLanes.h"
+    using V8 = vector::V8;
 
-struct V8
-{
-    __m512d v;
+    // The skewed loop needs the registers more than the calls cost.
+    static constexpr bool inlinesModeFrames = false;
+
+    static V8 load8 (const double* p) noexcept { return { _mm512_load_pd (p) }; }
+    static V8 loadFrame8 (const double* p) noexcept { return { _mm512_loadu_pd (p) }; }
+    static V8 splat8 (double x) noexcept { return { _mm512_set1_pd (x) }; }
+
+    static V8 spread8 (__m128d p) noexcept
+    {
+        const __m512d v = _mm512_castpd128_pd512 (p);
+        return { _mm512_shuffle_f64x2 (v, v, 0) };
+    }
 };
 
-inline V8 load8 (const double* p) noexcept { return { _mm512_load_pd (p) }; }
 inline void store (double* p, V8 a) noexcept { _mm512_store_pd (p, a.v); }
-inline V8 splat8 (double x) noexcept { return { _mm512_set1_pd (x) }; }
 
 inline V8 operator+ (V8 a, V8 b) noexcept { return { _mm512_add_pd (a.v, b.v) }; }
 inline V8 operator- (V8 a, V8 b) noexcept { return { _mm512_sub_pd (a.v, b.v) }; }
@@ -45,6 +55,11 @@ inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm512_max_pd (a.v, b.v) }; 
 inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmadd_pd (a.v, b.v, c.v) }; }
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmsub_pd (a.v, b.v, c.v) }; }
 
+// Scalar coefficients meet a vector.
+inline V8 operator+ (V8 a, double b) noexcept { return a + Avx512::splat8 (b); }
+inline V8 operator- (V8 a, double b) noexcept { return a - Avx512::splat8 (b); }
+inline V8 operator* (double a, V8 b) noexcept { return Avx512::splat8 (a) * b; }
+
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
 {
@@ -55,12 +70,6 @@ template <std::size_t J>
 __m128d pairOf (V8 a) noexcept
 {
     return pairOf<J % 2> (V4 { _mm512_extractf64x4_pd (a.v, J / 2) });
-}
-
-inline V8 spread8 (__m128d p) noexcept
-{
-    const __m512d v = _mm512_castpd128_pd512 (p);
-    return { _mm512_shuffle_f64x2 (v, v, 0) };
 }
 
 inline V4 fold (V8 a) noexcept { return { _mm256_add_pd (_mm512_castpd512_pd256 (a.v), _mm512_extractf64x4_pd (a.v, 1)) }; }
@@ -85,28 +94,12 @@ inline V8 addToFirstPair (V8 frame, __m128d pair) noexcept
     return { _mm512_mask_add_pd (frame.v, 0x3, frame.v, _mm512_castpd128_pd512 (pair)) };
 }
 
-template <std::size_t J>
-V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
-
-template <std::size_t J>
-V8 spreadPair (V4 a) noexcept { return spread8 (pairOf<J> (a)); }
-
-inline V8 loadFrame8 (const double* p) noexcept { return { _mm512_loadu_pd (p) }; }
 inline void storeFrame (double* p, V8 a) noexcept { _mm512_storeu_pd (p, a.v); }
-
-// Scalar coefficients meet a vector.
-inline V8 operator+ (V8 a, double b) noexcept { return a + splat8 (b); }
-inline V8 operator- (V8 a, double b) noexcept { return a - splat8 (b); }
-inline V8 operator* (double a, V8 b) noexcept { return splat8 (a) * b; }
-
-#define OSK_MODE_FRAME 
-#include "VectorKernelBody.h"
-#undef OSK_MODE_FRAME
-} // namespace
-
-const Kernels avx512Kernels { interpolate, decimate, saturate4x, saturate2x, halfBandFrames, halfBandSamples, equalisers };
-} // namespace osk::vector
 
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic pop
 #endif
+} // namespace
+
+const Kernels avx512Kernels = kernelsOf<Avx512>();
+} // namespace osk::vector
