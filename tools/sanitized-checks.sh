@@ -21,12 +21,12 @@ cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_core_te
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-./build-sanitized/tests/osk_patch_tests --gtest_brief=1
-./build-sanitized/tests/osk_dsp_tests --gtest_brief=1
-./build-sanitized/tests/osk_core_tests --gtest_brief=1
+./build-sanitized/tests/patch/osk_patch_tests --gtest_brief=1
+./build-sanitized/tests/dsp/osk_dsp_tests --gtest_brief=1
+./build-sanitized/tests/core/osk_core_tests --gtest_brief=1
 # The editor's tests give each test a home of its own; this one keeps the user's out of their way.
 editor_home="$(mktemp -d)"
-HOME="$editor_home" ./build-sanitized/tests/osk_editor_tests --gtest_brief=1
+HOME="$editor_home" ./build-sanitized/tests/editor/osk_editor_tests --gtest_brief=1
 rm -rf "$editor_home"
 
 corpus=build-sanitized/fuzz-corpus

@@ -16,4 +16,4 @@ cmake --build build-tsan --target osk_editor_stress_tests -j "$(nproc)"
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-HOME="$home" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/osk_editor_stress_tests --gtest_brief=1
+HOME="$home" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/editor/osk_editor_stress_tests --gtest_brief=1
