@@ -73,6 +73,21 @@ juce::MemoryBlock withoutLv2PortValues (const juce::MemoryBlock& hostState)
     const auto stripped = turtle.substring (0, ports) + turtle.substring (rest);
     return { stripped.toRawUTF8(), stripped.getNumBytesAsUTF8() };
 }
+
+// Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
+// so there each is found by its name, which is its identifier in both formats.
+juce::AudioProcessorParameter& RealHost::parameter (int index)
+{
+    if (isVst3())
+        return *plugin->getParameters()[index];
+
+    for (auto* hosted : plugin->getParameters())
+        if (hosted->getName (100) == expectedParameters[index].identifier)
+            return *hosted;
+
+    ADD_FAILURE() << "no parameter " << expectedParameters[index].identifier;
+    return *plugin->getParameters()[0];
+}
 } // namespace realhost
 
 using realhost::RealHost;

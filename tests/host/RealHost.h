@@ -89,20 +89,8 @@ protected:
                     hosted->setValueNotifyingHost (values[index]);
     }
 
-    // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
-    // so there each is found by its name, which is its identifier in both formats.
-    juce::AudioProcessorParameter& parameter (int index)
-    {
-        if (isVst3())
-            return *plugin->getParameters()[index];
-
-        for (auto* hosted : plugin->getParameters())
-            if (hosted->getName (100) == expectedParameters[index].identifier)
-                return *hosted;
-
-        ADD_FAILURE() << "no parameter " << expectedParameters[index].identifier;
-        return *plugin->getParameters()[0];
-    }
+    // Our parameters by index (see RealHost.cpp).
+    juce::AudioProcessorParameter& parameter (int index);
 
     // The parameters in the order of their control ports in the LV2 description (the input control
     // ports whose index comes first; the host's own, freewheeling and enabled, name a designation).
