@@ -14,7 +14,7 @@ usage() {
   cat <<EOF
 usage: ${0##*/} --export REPO [--modules DIR]
        ${0##*/} --write REPO [PATCH_DIR]
-       ${0##*/} --new-base REPO DIR
+       ${0##*/} --new-base REPO DIR [TABLE]
        ${0##*/} --check [--modules DIR]
 
   --export REPO     make REPO (a new folder): the originals from DIR (default $modules), checked
@@ -23,15 +23,16 @@ usage: ${0##*/} --export REPO [--modules DIR]
   --write REPO      write the series from REPO's checked-out branch into PATCH_DIR (default
                     cmake/juce-wrapper-patches): every commit after the newest one without a
                     "Patch:" line is a patch, numbered in order; files.txt is that base commit's
-  --new-base REPO DIR
+  --new-base REPO DIR [TABLE]
                     commit the same files of another JUCE (modules folder DIR), with files.txt
-                    holding their hashes, as a child of juce-base tagged juce-base-new
+                    holding their hashes, as a child of juce-base tagged juce-base-new; TABLE, a
+                    files.txt naming them where that JUCE has moved them, gives the paths instead
   --check           export and write back into a temporary folder and compare with the series
 
-A JUCE upgrade: --export /tmp/p; --new-base /tmp/p NEW_MODULES; in /tmp/p
+A JUCE upgrade: --export /tmp/p; --new-base /tmp/p NEW_MODULES [TABLE]; in /tmp/p
 "git rebase --onto juce-base-new juce-base patches", mending each patch that no longer applies
-(rebase -i to merge or drop one the new JUCE makes needless); --write /tmp/p; then set
-OSK_JUCE_PATCHED_VERSION in cmake/JuceWrapperPatches.cmake and configure.
+(a patch the new JUCE already has is dropped; rebase -i to merge or drop others); --write /tmp/p;
+then set OSK_JUCE_PATCHED_VERSION in cmake/JuceWrapperPatches.cmake and configure.
 EOF
   exit 2
 }
@@ -152,28 +153,36 @@ write_series() {
 
   mkdir -p "$destination"
   rm -f "$destination"/*.patch
-  cp "$work"/*.patch "$work/files.txt" "$destination/"
+  cp "$work/files.txt" "$destination/"
+  if [[ $index -gt 0 ]]; then
+    cp "$work"/*.patch "$destination/"
+  fi
   echo "$destination: $index patches written from $repo"
 }
 
 new_base() {
   repo="$1"
-  local from="$2" work file blob tree base
+  local from="$2" table="${3:-}" work file blob tree base
   [[ -d "$repo/.git" ]] || die "$repo is no git repository"
   ! g rev-parse -q --verify juce-base-new > /dev/null || die "$repo has a juce-base-new already"
   temporary_folder work
 
+  if [[ -n "$table" ]]; then
+    cp "$table" "$work/paths"
+  else
+    g show juce-base:files.txt > "$work/paths"
+  fi
+
   # Built in an index of its own: the checked-out branch and its files stay as they are.
   export GIT_INDEX_FILE="$work/index"
-  g read-tree juce-base
   g show juce-base:files.txt | grep '^#' > "$work/files.txt" || true
   while IFS= read -r file; do
-    [[ -f "$from/$file" ]] || die "$from/$file is missing"
+    [[ -f "$from/$file" ]] || die "$from/$file is missing (where that JUCE has moved it, give a TABLE)"
     printf '%s  %s\n' "$(sha256sum < "$from/$file" | cut -d' ' -f1)" "$file" >> "$work/files.txt"
     blob="$(perl -pe 's/\r\n/\n/g' "$from/$file" | g hash-object -w --stdin)"
-    g update-index --cacheinfo "100644,$blob,$file"
-  done < <(g show juce-base:files.txt | grep -v -e '^#' -e '^$' | sed 's/^[0-9a-f]*  //')
-  g update-index --cacheinfo "100644,$(g hash-object -w "$work/files.txt"),files.txt"
+    g update-index --add --cacheinfo "100644,$blob,$file"
+  done < <(table_paths "$work/paths")
+  g update-index --add --cacheinfo "100644,$(g hash-object -w "$work/files.txt"),files.txt"
   tree="$(g write-tree)"
   unset GIT_INDEX_FILE
 
@@ -217,7 +226,7 @@ shift
 case "$mode" in
   --export)   [[ $# -eq 1 ]] || usage; export_series "$1" ;;
   --write)    [[ $# -ge 1 && $# -le 2 ]] || usage; write_series "$@" ;;
-  --new-base) [[ $# -eq 2 ]] || usage; new_base "$1" "$2" ;;
+  --new-base) [[ $# -ge 2 && $# -le 3 ]] || usage; new_base "$@" ;;
   --check)    [[ $# -eq 0 ]] || usage; check_series ;;
   *)          usage ;;
 esac
