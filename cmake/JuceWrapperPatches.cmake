@@ -1,14 +1,21 @@
 # JUCE's VST3 and LV2 wrappers and its X11 windowing, compiled from our own copies with the patches
-# in cmake/juce-wrapper-patches/ applied in the order of their names. The installed JUCE cannot be
-# upgraded, so its faults in code that runs inside the host (state restore, the audio callback, the
-# keyboard focus of an embedded window) are mended here. The patches were made against exactly the files in juce-wrapper-patches/files.txt: configuration
-# stops if the installed JUCE is another version or any of them differs.
+# in cmake/juce-wrapper-patches/ applied in the order of their names (patch --fuzz=0). The installed
+# JUCE cannot be upgraded, so its faults in code that runs inside the host (state restore, the audio
+# callback, the keyboard focus of an embedded window) are mended here: one concern a patch, each
+# changing JUCE's own lines, never another patch's. The patches were made against exactly the files
+# in juce-wrapper-patches/files.txt, a "<sha256>  <path>" line each: configuration stops if the
+# installed JUCE is another version or any of them differs. The largest state the wrappers take is
+# the compile definition OSK_LARGEST_DOCUMENT_BYTES of osk_core, which the plug-in links, so no patch
+# includes a header of ours.
 #
 #   osk_use_patched_juce_gui()                         once, for every program JUCE's GUI is built into
 #   osk_use_patched_juce_wrappers(<plug-in target>)   after juce_add_plugin
 #
 # The copies keep JUCE's layout under <build>/juce-wrappers/, so a patch names its files as they
 # are named in JUCE's modules folder (a/juce_audio_plugin_client/VST3/..., applied with -p1).
+# tools/regenerate-juce-patches.sh makes the series a git history (the originals, then one commit a
+# patch) and writes it back from one; moving the patches to another JUCE is a rebase there (README,
+# "JUCE's plug-in wrappers").
 
 set(OSK_JUCE_PATCHED_VERSION 7.0.5)
 
@@ -42,7 +49,7 @@ function(_osk_check_juce_wrapper_sources modules)
     message(FATAL_ERROR
       "The JUCE wrapper patches in cmake/juce-wrapper-patches/ were made for JUCE ${OSK_JUCE_PATCHED_VERSION}, "
       "but JUCE ${JUCE_VERSION} is installed. Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), "
-      "or re-make the patches against the installed JUCE and update the hashes in ${OSK_JUCE_WRAPPER_TABLE}.")
+      "or move the patches to the installed JUCE with tools/regenerate-juce-patches.sh (--new-base), which writes its hashes into ${OSK_JUCE_WRAPPER_TABLE}.")
   endif()
 
   _osk_juce_wrapper_table(entries)
@@ -58,7 +65,8 @@ function(_osk_check_juce_wrapper_sources modules)
       message(FATAL_ERROR
         "JUCE wrapper patches: the installed ${modules}/${file} is not the file the patches in "
         "cmake/juce-wrapper-patches/ were made for (SHA-256 ${actual}, expected ${expected}). "
-        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), or re-make the patches against this file.")
+        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), or move the patches to this JUCE with "
+        "tools/regenerate-juce-patches.sh (--new-base).")
     endif()
   endforeach()
 endfunction()
