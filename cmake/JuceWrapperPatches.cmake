@@ -1,45 +1,62 @@
 # JUCE's VST3 and LV2 wrappers and its X11 windowing, compiled from our own copies with the patches
-# in cmake/juce-wrapper-patches/ applied in the order of their names. The installed JUCE cannot be
-# upgraded, so its faults in code that runs inside the host (state restore, the audio callback, the
-# keyboard focus of an embedded window) are mended here. The patches were made against exactly the files listed below: configuration
-# stops if the installed JUCE is another version or any of them differs.
+# in cmake/juce-wrapper-patches/ applied in the order of their names (patch --fuzz=0). The installed
+# JUCE cannot be upgraded, so its faults in code that runs inside the host (state restore, the audio
+# callback, the keyboard focus of an embedded window) are mended here: one concern a patch, each
+# changing JUCE's own lines, never another patch's. The patches were made against exactly the files
+# in juce-wrapper-patches/files.txt, a "<sha256>  <path>" line each: configuration stops if the
+# installed JUCE is another version or any of them differs. The largest state the wrappers take is
+# the compile definition OSK_LARGEST_DOCUMENT_BYTES of osk_core, which the plug-in links, so no patch
+# includes a header of ours.
 #
 #   osk_use_patched_juce_gui()                         once, for every program JUCE's GUI is built into
 #   osk_use_patched_juce_wrappers(<plug-in target>)   after juce_add_plugin
 #
 # The copies keep JUCE's layout under <build>/juce-wrappers/, so a patch names its files as they
 # are named in JUCE's modules folder (a/juce_audio_plugin_client/VST3/..., applied with -p1).
+# tools/regenerate-juce-patches.sh makes the series a git history (the originals, then one commit a
+# patch) and writes it back from one; moving the patches to another JUCE is a rebase there (README,
+# "JUCE's plug-in wrappers").
 
 set(OSK_JUCE_PATCHED_VERSION 7.0.5)
 
-# Every file copied, with the SHA-256 of the installed original the patches were made against; a
-# patch changes only these (a new one that needs another file adds it here).
-set(OSK_JUCE_WRAPPER_FILES
-  juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
-  juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-  juce_audio_processors/format_types/juce_VST3Common.h
-  juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
-  juce_audio_plugin_client/LV2/juce_LV2_Client.cpp
-  juce_gui_basics/juce_gui_basics.cpp
-  juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp)
-set(OSK_JUCE_WRAPPER_SHA256
-  7e14545b45492a7c203f376489d08205ee14b436a64172abf0eb12074abdc216
-  394b2e7f715833b8400e08b500cc1ccaf41dc1e780ab72c00e100a2c18fb4fc9
-  bd22209c331dda6a1bc7eab610a440a581bf24058db16fab9312563893bb80ac
-  deee89a7c5eb8f604769373325dd9303b8e19f9bd1368dd420014a5697c41e4f
-  7cbca4accdbd9401b686ef063ce8cf7ef3315d8de2d948a4071ad03ef85e64d0
-  c75a116dd99316638ab3e24b352aea1bb5b1f0d409acc5f657b21338a1dcadd6
-  7df227ec74c7c5fabb6cf4047c662d4ef9f873081001ae0a8960baad40024d3d)
+# Every file copied, with the SHA-256 of the installed original the patches were made against: one
+# "<sha256>  <path>" line each in juce-wrapper-patches/files.txt, which the patches' regeneration
+# script reads too. A patch changes only these files.
+set(OSK_JUCE_WRAPPER_TABLE "${CMAKE_CURRENT_LIST_DIR}/juce-wrapper-patches/files.txt")
+
+# The table's entries as a list of "<path>|<sha256>".
+function(_osk_juce_wrapper_table result)
+  file(STRINGS "${OSK_JUCE_WRAPPER_TABLE}" lines)
+  set(entries "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(#|$)")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([0-9a-f]+)  ([^ |]+)$")
+      message(FATAL_ERROR "JUCE wrapper patches: ${OSK_JUCE_WRAPPER_TABLE} has a line that is not \"<sha256>  <path>\": ${line}")
+    endif()
+    string(LENGTH "${CMAKE_MATCH_1}" length)
+    if(NOT length EQUAL 64)
+      message(FATAL_ERROR "JUCE wrapper patches: ${OSK_JUCE_WRAPPER_TABLE} has a hash that is not a SHA-256: ${line}")
+    endif()
+    list(APPEND entries "${CMAKE_MATCH_2}|${CMAKE_MATCH_1}")
+  endforeach()
+  set(${result} "${entries}" PARENT_SCOPE)
+endfunction()
 
 function(_osk_check_juce_wrapper_sources modules)
   if(NOT JUCE_VERSION VERSION_EQUAL OSK_JUCE_PATCHED_VERSION)
     message(FATAL_ERROR
       "The JUCE wrapper patches in cmake/juce-wrapper-patches/ were made for JUCE ${OSK_JUCE_PATCHED_VERSION}, "
       "but JUCE ${JUCE_VERSION} is installed. Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), "
-      "or re-make the patches against the installed JUCE and update the hashes in ${CMAKE_CURRENT_FUNCTION_LIST_FILE}.")
+      "or move the patches to the installed JUCE with tools/regenerate-juce-patches.sh (--new-base), which writes its hashes into ${OSK_JUCE_WRAPPER_TABLE}.")
   endif()
 
-  foreach(file expected IN ZIP_LISTS OSK_JUCE_WRAPPER_FILES OSK_JUCE_WRAPPER_SHA256)
+  _osk_juce_wrapper_table(entries)
+  foreach(entry IN LISTS entries)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 file)
+    list(GET entry 1 expected)
     if(NOT EXISTS "${modules}/${file}")
       message(FATAL_ERROR "JUCE wrapper patches: ${modules}/${file} is missing from the installed JUCE.")
     endif()
@@ -48,7 +65,8 @@ function(_osk_check_juce_wrapper_sources modules)
       message(FATAL_ERROR
         "JUCE wrapper patches: the installed ${modules}/${file} is not the file the patches in "
         "cmake/juce-wrapper-patches/ were made for (SHA-256 ${actual}, expected ${expected}). "
-        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), or re-make the patches against this file.")
+        "Install JUCE ${OSK_JUCE_PATCHED_VERSION} (Debian 12's juce-modules-source), or move the patches to this JUCE with "
+        "tools/regenerate-juce-patches.sh (--new-base).")
     endif()
   endforeach()
 endfunction()
@@ -60,14 +78,21 @@ function(_osk_patch_juce_wrapper_sources modules destination)
   file(GLOB patches "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-wrapper-patches/*.patch")
   list(SORT patches)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-wrapper-patches" ${patches})
+    "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-wrapper-patches" "${OSK_JUCE_WRAPPER_TABLE}" ${patches})
+
+  _osk_juce_wrapper_table(entries)
+  set(files "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "\\|.*$" "" file "${entry}")
+    list(APPEND files "${file}")
+  endforeach()
 
   set(staging "${CMAKE_BINARY_DIR}/juce-wrappers-staging")
   file(REMOVE_RECURSE "${staging}")
 
   # JUCE's files end their lines in CR LF; the copies and the patches in LF, so the patches read
   # as plain text.
-  foreach(file IN LISTS OSK_JUCE_WRAPPER_FILES)
+  foreach(file IN LISTS files)
     file(READ "${modules}/${file}" text)
     string(REPLACE "\r\n" "\n" text "${text}")
     file(WRITE "${staging}/${file}" "${text}")
@@ -83,7 +108,7 @@ function(_osk_patch_juce_wrapper_sources modules destination)
     endif()
   endforeach()
 
-  foreach(file IN LISTS OSK_JUCE_WRAPPER_FILES)
+  foreach(file IN LISTS files)
     get_filename_component(folder "${destination}/${file}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")
     file(COPY_FILE "${staging}/${file}" "${destination}/${file}" ONLY_IF_DIFFERENT)

@@ -11,8 +11,13 @@
 namespace osk::patch
 {
 // The largest preset file or host state taken, checked on the raw bytes before any decoding: a real
-// one is a few tens of kilobytes.
-inline constexpr std::size_t largestDocument = 1 << 20;
+// one is a few tens of kilobytes. The build gives the value (OSK_LARGEST_DOCUMENT_BYTES in
+// CMakeLists.txt), so that JUCE's patched wrappers refuse exactly what this reader would.
+#ifndef OSK_LARGEST_DOCUMENT_BYTES
+ #error "OSK_LARGEST_DOCUMENT_BYTES is not defined: link osk_core, or define it as CMakeLists.txt does"
+#endif
+inline constexpr std::size_t largestDocument = OSK_LARGEST_DOCUMENT_BYTES;
+static_assert (largestDocument > 0, "OSK_LARGEST_DOCUMENT_BYTES must be a positive number of bytes");
 
 // A document from the bytes of a preset file or a host state block. JUCE's XML parser reads past the
 // end of text that is not well-formed UTF-8 and can take minutes on some malformed documents, so the
