@@ -2,7 +2,7 @@
 // The generator draws with these and the tests measure against them; nothing here knows JUCE.
 #pragma once
 
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,19 +12,6 @@ namespace
 {
 using Paint = std::function<juce::Image (int scale)>;
 
-// The words on the momentary buttons, by member.
-juce::String kickCaption (const std::string& member)
-{
-    static const std::map<std::string, juce::String> captions {
-        { "fileButton_", "FILE" },
-        { "presetDecButton_", "<" },
-        { "presetIncButton_", ">" },
-        { "abCopyButton_", "A > B" },
-    };
-    const auto found = captions.find (member);
-    return found != captions.end() ? found->second : juce::String();
-}
-
 Paint controlPainter (const panel::Control& control)
 {
     switch (control.widget)
@@ -33,10 +20,7 @@ Paint controlPainter (const panel::Control& control)
         case panel::Widget::selector: return [&control] (int s) { return paintSelector (control, s); };
         case panel::Widget::toggle: return [&control] (int s) { return paintToggle (control, s); };
         case panel::Widget::kick:
-        {
-            const auto caption = kickCaption (control.member);
-            return [&control, caption] (int s) { return paintKick (control.imageWidth, control.imageHeight / 2, caption, s); };
-        }
+            return [&control] (int s) { return paintKick (control.imageWidth, control.imageHeight / 2, control.caption, s); };
         case panel::Widget::presetMenu:
         case panel::Widget::hotSpot: break;
     }

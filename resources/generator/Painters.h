@@ -1,7 +1,7 @@
 // The painters of each family of bitmaps. Each returns the whole bitmap (every frame) at a scale.
 #pragma once
 
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
 

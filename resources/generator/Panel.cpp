@@ -72,8 +72,7 @@ void paintScrews (juce::Graphics& g)
 
 void paintPresetWindow (juce::Graphics& g)
 {
-    const auto* menu = panel::find ("presetMenu_");
-    const auto window = toFloat (menu->bounds);
+    const auto window = toFloat (panel::control (panel::ControlId::presetMenu).bounds);
     // A recessed bezel round a backlit window; the editor prints the preset name in black on it.
     g.setColour (juce::Colour (0xff050607));
     g.fillRoundedRectangle (window.expanded (2.5f), 3.0f);
@@ -88,8 +87,7 @@ void paintPresetWindow (juce::Graphics& g)
 
 void paintIdentity (juce::Graphics& g)
 {
-    const auto* logo = panel::find ("aboutShowButton_");
-    drawLogo (g, toFloat (logo->bounds).reduced (1.0f), colours::engraving);
+    drawLogo (g, toFloat (panel::control (panel::ControlId::aboutShowButton).bounds).reduced (1.0f), colours::engraving);
 
     const auto name = toFloat (panel::productNameArea);
     engrave (g, identity::productName, name.getHeight() * 0.8f, name.getX(), name.getCentreY(), Align::left);

@@ -1,7 +1,7 @@
 #include "Preview.h"
 
 #include "Canvas.h"
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ void drawControl (juce::Graphics& g, const ImageLookup& lookup, const panel::Con
 {
     if (control.image == nullptr)
         return;
-    const std::string name = (slotB && std::string (control.member) == "abCopyButton_") ? panel::copyBToAImage : control.image;
+    const std::string name = (slotB && control.id == panel::ControlId::abCopyButton) ? panel::copyBToAImage : control.image;
     const auto strip = lookup (name, scale);
     const int frameHeight = control.imageHeight / control.frames;
     auto target = control.bounds;

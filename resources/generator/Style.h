@@ -2,7 +2,7 @@
 // All drawing is in 1x units; a bitmap's scale is applied as a transform, so 2x is drawn, not enlarged.
 #pragma once
 
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -12,12 +12,15 @@ namespace
 {
 constexpr float keyCorner = 3.0f;
 
-juce::Colour lampColour (const std::string& member)
+juce::Colour lampColour (panel::Lamp lamp)
 {
-    if (member == "bypassButton_")
-        return colours::lampRedOn;
-    if (member == "saturationAutoLevelOnButton_")
-        return colours::lampGreenOn;
+    switch (lamp)
+    {
+        case panel::Lamp::red: return colours::lampRedOn;
+        case panel::Lamp::green: return colours::lampGreenOn;
+        case panel::Lamp::amber:
+        case panel::Lamp::none: break;
+    }
     return colours::lampAmberOn;
 }
 
@@ -113,19 +116,18 @@ void drawKey (juce::Graphics& g, juce::Rectangle<float> area, bool pressed)
 
 juce::Image paintToggle (const panel::Control& toggle, int scale)
 {
-    const std::string member = toggle.member;
     const int frameHeight = toggle.imageHeight / 2;
     const auto area = juce::Rectangle<float> (static_cast<float> (toggle.imageWidth), static_cast<float> (frameHeight));
 
     return paintFilmstrip (toggle.imageWidth, frameHeight, 2, scale, [&] (juce::Graphics& g, int frame)
     {
         const bool on = frame == 1;
-        if (member == "abButton_")
+        if (toggle.lamp == panel::Lamp::none)
             drawSlotSwitch (g, area, on);
-        else if (member == "bypassButton_")
-            drawLampKey (g, area.reduced (0.0f, 3.0f), lampColour (member), on, "POWER");
+        else if (toggle.caption != nullptr) // the caption takes the key's upper edge
+            drawLampKey (g, area.reduced (0.0f, 3.0f), lampColour (toggle.lamp), on, toggle.caption);
         else
-            drawLampKey (g, area, lampColour (member), on, {});
+            drawLampKey (g, area, lampColour (toggle.lamp), on, {});
     });
 }
 

@@ -15,6 +15,7 @@ namespace osk
 class PresetLibrary
 {
 public:
+    // The one pattern every preset list uses: "*" then the extension (checked below).
     static constexpr const char* extension = ".to3p";
     static constexpr const char* wildcard = "*.to3p";
     static constexpr juce::int64 largestPresetFile = static_cast<juce::int64> (patch::largestDocument);
@@ -68,4 +69,15 @@ public:
 private:
     juce::File root;
 };
+
+static_assert ([] {
+    const char* pattern = PresetLibrary::wildcard;
+    if (*pattern++ != '*')
+        return false;
+    for (const char* e = PresetLibrary::extension;; ++e, ++pattern)
+        if (*e != *pattern)
+            return false;
+        else if (*e == '\0')
+            return true;
+}(), "the preset wildcard must be \"*\" followed by the preset extension");
 } // namespace osk

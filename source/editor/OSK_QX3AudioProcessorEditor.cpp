@@ -13,43 +13,20 @@ namespace osk
 {
 namespace
 {
-const panel::Control& row (const char* member)
-{
-    const auto* control = panel::find (member);
-    jassert (control != nullptr);
-    return control != nullptr ? *control : panel::controls.front();
-}
-
 juce::Rectangle<int> boundsOf (const panel::Rect& rect)
 {
     return { rect.x, rect.y, rect.width, rect.height };
 }
 
-// The kick buttons' names for screen readers; controls bound to a parameter use its identifier.
+// The name screen readers give a control: its row's, else its parameter's identifier.
 juce::String accessibleTitle (const panel::Control& control)
 {
-    if (control.parameter != panel::noParameter)
-        return parameterIdentifier (control.parameter);
+    if (control.title != nullptr)
+        return control.title;
 
-    const juce::String member (control.member);
-
-    if (member == "fileButton_") return "File";
-    if (member == "presetDecButton_") return "Previous preset";
-    if (member == "presetIncButton_") return "Next preset";
-    if (member == "abButton_") return "A/B";
-    if (member == "abCopyButton_") return "Copy slot";
-    if (member == "aboutShowButton_") return "About";
-    return member;
+    return parameterIdentifier (control.parameter);
 }
 } // namespace
-
-template <typename Widget>
-std::unique_ptr<Widget> OSK_QX3AudioProcessorEditor::create (const char* member)
-{
-    auto widget = std::make_unique<Widget> (member);
-    panel.addAndMakeVisible (*widget);
-    return widget;
-}
 
 OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor& owner)
     : juce::AudioProcessorEditor (owner), processor (owner)
@@ -59,38 +36,15 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     setOpaque (true);
     addAndMakeVisible (panel);
 
-    copyAToB = artworkImage (row ("abCopyButton_").image);
+    copyAToB = artworkImage (panel::control (panel::ControlId::abCopyButton).image);
     copyBToA = artworkImage (panel::copyBToAImage);
 
-    fileButton_ = create<Tarvik2StateKickButton> ("fileButton_");
-    presetDecButton_ = create<Tarvik2StateKickButton> ("presetDecButton_");
-    presetIncButton_ = create<Tarvik2StateKickButton> ("presetIncButton_");
-    presetMenu_ = create<TarvikOskQX3PresetMenu> ("presetMenu_");
-    abButton_ = create<Tarvik2StateButton> ("abButton_");
-    abCopyButton_ = create<Tarvik2StateKickButton> ("abCopyButton_");
-    bypassButton_ = create<Tarvik2StateButton> ("bypassButton_");
-    saturationOnButton_ = create<Tarvik2StateButton> ("saturationOnButton_");
-    saturationAutoLevelOnButton_ = create<Tarvik2StateButton> ("saturationAutoLevelOnButton_");
-    phaseOnButton_ = create<Tarvik2StateButton> ("phaseOnButton_");
-    inputVolKnob_ = create<TarvikKnob> ("inputVolKnob_");
-    meqLowPeakKnob_ = create<TarvikKnob> ("meqLowPeakKnob_");
-    meqMidDipKnob_ = create<TarvikKnob> ("meqMidDipKnob_");
-    meqHighPeakKnob_ = create<TarvikKnob> ("meqHighPeakKnob_");
-    eqpLowBoostKnob_ = create<TarvikKnob> ("eqpLowBoostKnob_");
-    eqpLowAttenKnob_ = create<TarvikKnob> ("eqpLowAttenKnob_");
-    eqpHighBoostKnob_ = create<TarvikKnob> ("eqpHighBoostKnob_");
-    eqpHighBoostBandwidthKnob_ = create<TarvikKnob> ("eqpHighBoostBandwidthKnob_");
-    eqpHighAttenKnob_ = create<TarvikKnob> ("eqpHighAttenKnob_");
-    outputVolKnob_ = create<TarvikKnob> ("outputVolKnob_");
-    meqLowFreqKnob_ = create<TarvikOskKnob> ("meqLowFreqKnob_");
-    meqMidFreqKnob_ = create<TarvikOskKnob> ("meqMidFreqKnob_");
-    meqHighFreqKnob_ = create<TarvikOskKnob> ("meqHighFreqKnob_");
-    eqpLowFreqKnob_ = create<TarvikOskKnob> ("eqpLowFreqKnob_");
-    eqpHighBoostFreqKnob_ = create<TarvikOskKnob> ("eqpHighBoostFreqKnob_");
-    eqpHighAttenFreqKnob_ = create<TarvikOskKnob> ("eqpHighAttenFreqKnob_");
-    meqOnButton_ = create<Tarvik2StateButton> ("meqOnButton_");
-    eqpOnButton_ = create<Tarvik2StateButton> ("eqpOnButton_");
-    aboutShowButton_ = create<Tarvik2StateKickButton> ("aboutShowButton_");
+    for (const auto& row : panel::controls)
+    {
+        auto& slot = controls[static_cast<std::size_t> (row.id)];
+        slot = makeControl (row);
+        panel.addAndMakeVisible (*slot);
+    }
 
     // The knob readout above the controls, the overlays (hidden) above it and in this order above
     // one another.
@@ -98,46 +52,16 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     aboutContainer_ = std::make_unique<TarvikSplashScreen> ("aboutContainer_");
     panel.addChildComponent (*aboutContainer_);
     savePresetBrowser_ = std::make_unique<TarvikOskQX3PresetBrowser> ("savePresetBrowser_", presetFolder(), PresetLibrary::wildcard,
-                                                                      processor, *presetMenu_);
+                                                                      processor, presetMenu());
     panel.addChildComponent (*savePresetBrowser_);
-    overwritePresetComponent_ = std::make_unique<TarvikOskQX3OverwriteComponent> ("overwritePresetComponent_", processor, *presetMenu_);
+    overwritePresetComponent_ = std::make_unique<TarvikOskQX3OverwriteComponent> ("overwritePresetComponent_", processor, presetMenu());
     panel.addChildComponent (*overwritePresetComponent_);
     alert_ = std::make_unique<TarvikAlertComponent> ("alert_");
     panel.addChildComponent (*alert_);
 
-    for (auto* button : { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abCopyButton_.get(), aboutShowButton_.get() })
-        setUpButton (*button, row (button->getName().toRawUTF8()));
-
-    for (auto* button : { abButton_.get(), bypassButton_.get(), saturationOnButton_.get(), saturationAutoLevelOnButton_.get(),
-                          phaseOnButton_.get(), meqOnButton_.get(), eqpOnButton_.get() })
-        setUpButton (*button, row (button->getName().toRawUTF8()));
-
-    abButton_->setToggleState (false, juce::dontSendNotification); // the first tick shows the real slot
+    abButton().setToggleState (false, juce::dontSendNotification); // the first tick shows the real slot
     showCopyDirection (false);
-    setUpPresetMenu();
-
-    for (auto* knob : { inputVolKnob_.get(), meqLowPeakKnob_.get(), meqMidDipKnob_.get(), meqHighPeakKnob_.get(),
-                        eqpLowBoostKnob_.get(), eqpLowAttenKnob_.get(), eqpHighBoostBandwidthKnob_.get(),
-                        eqpHighBoostKnob_.get(), eqpHighAttenKnob_.get(), outputVolKnob_.get() })
-        setUpKnob (*knob, row (knob->getName().toRawUTF8()));
-
-    for (auto* selector : { meqLowFreqKnob_.get(), meqMidFreqKnob_.get(), meqHighFreqKnob_.get(), eqpLowFreqKnob_.get(),
-                            eqpHighBoostFreqKnob_.get(), eqpHighAttenFreqKnob_.get() })
-        setUpSelector (*selector, row (selector->getName().toRawUTF8()));
-
     setUpOverlays();
-
-    // The timer's order.
-    knobs = { { inputVolKnob_.get(), inputVolIndex }, { meqLowPeakKnob_.get(), meqLowPeakIndex }, { meqMidDipKnob_.get(), meqMidDipIndex },
-              { meqHighPeakKnob_.get(), meqHighPeakIndex }, { eqpLowBoostKnob_.get(), eqpLowBoostIndex },
-              { eqpLowAttenKnob_.get(), eqpLowAttenIndex }, { eqpHighBoostBandwidthKnob_.get(), eqpHighBoostBandwidthIndex },
-              { eqpHighBoostKnob_.get(), eqpHighBoostIndex }, { eqpHighAttenKnob_.get(), eqpHighAttenIndex },
-              { outputVolKnob_.get(), outputVolIndex }, { meqLowFreqKnob_.get(), meqLowFreqIndex }, { meqMidFreqKnob_.get(), meqMidFreqIndex },
-              { meqHighFreqKnob_.get(), meqHighFreqIndex }, { eqpLowFreqKnob_.get(), eqpLowFreqIndex },
-              { eqpHighBoostFreqKnob_.get(), eqpHighBoostFreqIndex }, { eqpHighAttenFreqKnob_.get(), eqpHighAttenFreqIndex } };
-    switches = { { bypassButton_.get(), bypassIndex }, { saturationOnButton_.get(), saturationOnIndex },
-                 { saturationAutoLevelOnButton_.get(), saturationAutoLevelOnIndex }, { meqOnButton_.get(), meqOnIndex },
-                 { eqpOnButton_.get(), eqpOnIndex }, { phaseOnButton_.get(), phaseOnIndex } };
 
     panel.addMouseListener (this, true);
     zoom = settings.loadZoom();
@@ -174,6 +98,53 @@ OSK_QX3AudioProcessorEditor::~OSK_QX3AudioProcessorEditor()
             processor.endParameterGesture (parameter);
 
     setLookAndFeel (nullptr);
+}
+
+std::unique_ptr<juce::Component> OSK_QX3AudioProcessorEditor::makeControl (const panel::Control& row)
+{
+    switch (row.widget)
+    {
+        case panel::Widget::knob:
+        {
+            auto knob = std::make_unique<TarvikKnob> (row.member);
+            setUpKnob (*knob, row);
+            knobs.push_back ({ knob.get(), row.parameter });
+            return knob;
+        }
+        case panel::Widget::selector:
+        {
+            auto selector = std::make_unique<TarvikOskKnob> (row.member);
+            setUpSelector (*selector, row);
+            knobs.push_back ({ selector.get(), row.parameter });
+            return selector;
+        }
+        case panel::Widget::toggle:
+        {
+            auto toggle = std::make_unique<Tarvik2StateButton> (row.member);
+            setUpButton (*toggle, row);
+
+            if (row.parameter != panel::noParameter)
+                switches.push_back ({ toggle.get(), row.parameter });
+
+            return toggle;
+        }
+        case panel::Widget::kick:
+        case panel::Widget::hotSpot:
+        {
+            auto kick = std::make_unique<Tarvik2StateKickButton> (row.member);
+            setUpButton (*kick, row);
+            return kick;
+        }
+        case panel::Widget::presetMenu:
+        {
+            auto menu = std::make_unique<TarvikOskQX3PresetMenu> (row.member);
+            setUpPresetMenu (*menu, row);
+            return menu;
+        }
+    }
+
+    jassertfalse;
+    return std::make_unique<juce::Component>();
 }
 
 void OSK_QX3AudioProcessorEditor::setUpButton (TwoFrameButton& button, const panel::Control& control)
@@ -224,15 +195,15 @@ void OSK_QX3AudioProcessorEditor::setUpSelector (TarvikOskKnob& selector, const 
     selector.addListener (this);
 }
 
-void OSK_QX3AudioProcessorEditor::setUpPresetMenu()
+void OSK_QX3AudioProcessorEditor::setUpPresetMenu (TarvikOskQX3PresetMenu& menu, const panel::Control& control)
 {
-    presetMenu_->setRootFolder (presetFolder());
-    presetMenu_->setWildcard ("*.to3p");
-    presetMenu_->setCurrentName (processor.getCurrentPresetName());
-    presetMenu_->setBounds (boundsOf (row ("presetMenu_").bounds));
-    presetMenu_->setColour (juce::Label::textColourId, juce::Colours::black);
-    presetMenu_->setTitle ("Preset");
-    presetMenu_->addListener (this);
+    menu.setRootFolder (presetFolder());
+    menu.setWildcard (PresetLibrary::wildcard);
+    menu.setCurrentName (processor.getCurrentPresetName());
+    menu.setBounds (boundsOf (control.bounds));
+    menu.setColour (juce::Label::textColourId, juce::Colours::black);
+    menu.setTitle (accessibleTitle (control));
+    menu.addListener (this);
 }
 
 void OSK_QX3AudioProcessorEditor::setUpOverlays()
@@ -380,7 +351,7 @@ void OSK_QX3AudioProcessorEditor::timerCallback()
         if (processor.slotChanged.exchange (false))
         {
             const bool slotB = processor.getProgram (processor.getCurrentProgram()).activeSlot.load() != 0;
-            abButton_->setToggleState (slotB, juce::dontSendNotification);
+            abButton().setToggleState (slotB, juce::dontSendNotification);
             showCopyDirection (slotB);
         }
 
@@ -391,7 +362,7 @@ void OSK_QX3AudioProcessorEditor::timerCallback()
         }
         else
         {
-            presetMenu_->markModified();
+            presetMenu().markModified();
         }
     }
 
@@ -414,15 +385,15 @@ void OSK_QX3AudioProcessorEditor::refreshPresetLabel()
     if (! presetLabelRefreshPending || presetLabelRefreshCount >= presetLabelRefreshTicks)
         return;
 
-    presetMenu_->setCurrentName (processor.getCurrentPresetName());
-    presetMenu_->checkModified (processor);
+    presetMenu().setCurrentName (processor.getCurrentPresetName());
+    presetMenu().checkModified (processor);
     ++presetLabelRefreshCount;
 }
 
 void OSK_QX3AudioProcessorEditor::showCopyDirection (bool slotBActive)
 {
     const auto& image = slotBActive ? copyBToA : copyAToB;
-    abCopyButton_->setImage (image.oneX, image.twoX);
+    static_cast<Tarvik2StateKickButton&> (controlOf (panel::ControlId::abCopyButton)).setImage (image.oneX, image.twoX);
 }
 
 //==============================================================================
@@ -481,15 +452,17 @@ void OSK_QX3AudioProcessorEditor::endEdit (int parameter)
 
 void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    if (button == fileButton_.get())
+    const auto is = [this, button] (panel::ControlId id) { return button == &controlOf (id); };
+
+    if (is (panel::ControlId::fileButton))
         return showOptionMenu();
 
-    if (button == aboutShowButton_.get())
+    if (is (panel::ControlId::aboutShowButton))
         return showAbout();
 
-    if (button == presetDecButton_.get() || button == presetIncButton_.get())
+    if (is (panel::ControlId::presetDecButton) || is (panel::ControlId::presetIncButton))
     {
-        const bool stepped = button == presetDecButton_.get() ? presetMenu_->selectPrevious() : presetMenu_->selectNext();
+        const bool stepped = is (panel::ControlId::presetDecButton) ? presetMenu().selectPrevious() : presetMenu().selectNext();
 
         if (stepped) // with no preset listed there is nothing to load
             loadChosenPreset();
@@ -497,10 +470,10 @@ void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
         return;
     }
 
-    if (button == abButton_.get())
-        return switchSlot (abButton_->getToggleState());
+    if (is (panel::ControlId::abButton))
+        return switchSlot (abButton().getToggleState());
 
-    if (button == abCopyButton_.get())
+    if (is (panel::ControlId::abCopyButton))
         return copySlot();
 
     for (const auto& bound : switches)
@@ -517,7 +490,7 @@ void OSK_QX3AudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void OSK_QX3AudioProcessorEditor::labelTextChanged (juce::Label* label)
 {
-    if (label == presetMenu_.get())
+    if (label == &presetMenu())
         loadChosenPreset();
 }
 
@@ -525,7 +498,7 @@ void OSK_QX3AudioProcessorEditor::labelTextChanged (juce::Label* label)
 void OSK_QX3AudioProcessorEditor::switchSlot (bool toSlotB)
 {
     const int slot = toSlotB ? 1 : 0;
-    presetMenu_->setCurrentName (processor.getSlotPresetName (slot));
+    presetMenu().setCurrentName (processor.getSlotPresetName (slot));
     showCopyDirection (toSlotB);
 
     // Every value a gesture, so a host recording touched automation takes the slot's values.
@@ -541,7 +514,7 @@ void OSK_QX3AudioProcessorEditor::switchSlot (bool toSlotB)
 // The active slot over the other: nothing audible changes, so nothing is sent and no flag is set.
 void OSK_QX3AudioProcessorEditor::copySlot()
 {
-    if (abButton_->getToggleState())
+    if (abButton().getToggleState())
         processor.copySlot (1, 0);
     else
         processor.copySlot (0, 1);
@@ -549,8 +522,8 @@ void OSK_QX3AudioProcessorEditor::copySlot()
 
 void OSK_QX3AudioProcessorEditor::loadChosenPreset()
 {
-    processor.setCurrentPresetName (presetMenu_->getCurrentName());
-    const int result = presetMenu_->loadPreset (processor, processor.getCurrentPresetName());
+    processor.setCurrentPresetName (presetMenu().getCurrentName());
+    const int result = presetMenu().loadPreset (processor, processor.getCurrentPresetName());
 
     if (result == patch::newerPresetLoaded)
         showNewerVersionMessage();
@@ -569,7 +542,7 @@ void OSK_QX3AudioProcessorEditor::showNewerVersionMessage()
 
 bool OSK_QX3AudioProcessorEditor::savePreset (const juce::String& presetPath)
 {
-    const auto result = presetMenu_->savePreset (processor, presetPath);
+    const auto result = presetMenu().savePreset (processor, presetPath);
 
     if (result.wasOk())
         return true;
@@ -606,7 +579,7 @@ void OSK_QX3AudioProcessorEditor::showOptionMenu()
     // A menu is a window of its own: it draws in the panel's typeface only when told to.
     auto menu = createOptionMenu();
     menu.setLookAndFeel (&lookAndFeel);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&controlOf (panel::ControlId::fileButton)),
                         [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int item)
                         {
                             if (editor != nullptr)
@@ -629,7 +602,7 @@ void OSK_QX3AudioProcessorEditor::optionAction (int item)
 // Over the current preset's file after a confirmation; a preset never saved goes to the browser.
 void OSK_QX3AudioProcessorEditor::savePresetOverCurrent()
 {
-    const auto file = PresetLibrary (presetMenu_->getRootFolder()).fileFor (processor.getCurrentPresetName());
+    const auto file = PresetLibrary (presetMenu().getRootFolder()).fileFor (processor.getCurrentPresetName());
 
     if (! file || ! file->existsAsFile())
         return showSaveBrowser();
@@ -648,7 +621,7 @@ void OSK_QX3AudioProcessorEditor::showSaveBrowser()
 // The browser is kept to the preset folder, so the folder must be there before it opens.
 bool OSK_QX3AudioProcessorEditor::makePresetFolder()
 {
-    const PresetLibrary library (presetMenu_->getRootFolder());
+    const PresetLibrary library (presetMenu().getRootFolder());
 
     if (library.createRootFolder())
         return true;

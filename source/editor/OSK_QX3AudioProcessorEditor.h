@@ -7,7 +7,7 @@
 #pragma once
 
 #include "DesktopOpener.h"
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 #include "PanelSurface.h"
 #include "Tarvik2StateButton.h"
 #include "TarvikAlertComponent.h"
@@ -96,7 +96,7 @@ public:
     PanelSurface& getPanel() noexcept { return panel; }
     const ValueReadout& getValueReadout() const noexcept { return readout; }
     TarvikAlertComponent& getAlert() noexcept { return *alert_; }
-    TarvikOskQX3PresetMenu& getPresetMenu() noexcept { return *presetMenu_; }
+    TarvikOskQX3PresetMenu& getPresetMenu() noexcept { return presetMenu(); }
     TarvikOskQX3PresetBrowser& getSavePresetBrowser() noexcept { return *savePresetBrowser_; }
     TarvikOskQX3OverwriteComponent& getOverwriteComponent() noexcept { return *overwritePresetComponent_; }
     TarvikSplashScreen& getAboutPanel() noexcept { return *aboutContainer_; }
@@ -120,8 +120,11 @@ private:
         int parameter;
     };
 
-    template <typename Widget>
-    std::unique_ptr<Widget> create (const char* member);
+    // The control of a layout row, made, set up and bound to its parameter.
+    std::unique_ptr<juce::Component> makeControl (const panel::Control& row);
+    juce::Component& controlOf (panel::ControlId id) const { return *controls[static_cast<std::size_t> (id)]; }
+    TarvikOskQX3PresetMenu& presetMenu() const { return static_cast<TarvikOskQX3PresetMenu&> (controlOf (panel::ControlId::presetMenu)); }
+    Tarvik2StateButton& abButton() const { return static_cast<Tarvik2StateButton&> (controlOf (panel::ControlId::abButton)); }
 
     // Host gestures, counted per parameter so nested starts (a wheel movement still open when A/B
     // re-sends its values, a screen reader's change inside a drag) make one.
@@ -134,7 +137,7 @@ private:
     void setUpButton (TwoFrameButton& button, const panel::Control& control);
     void setUpKnob (TarvikKnob& knob, const panel::Control& control);
     void setUpSelector (TarvikOskKnob& selector, const panel::Control& control);
-    void setUpPresetMenu();
+    void setUpPresetMenu (TarvikOskQX3PresetMenu& menu, const panel::Control& control);
     void setUpOverlays();
 
     void showCopyDirection (bool slotBActive);
@@ -160,18 +163,11 @@ private:
     bool presetLabelRefreshPending = false;
     int presetLabelRefreshCount = 0;
 
-    std::unique_ptr<Tarvik2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
-    std::unique_ptr<TarvikOskQX3PresetMenu> presetMenu_;
-    std::unique_ptr<Tarvik2StateButton> abButton_;
-    std::unique_ptr<Tarvik2StateKickButton> abCopyButton_;
-    std::unique_ptr<Tarvik2StateButton> bypassButton_, saturationOnButton_, saturationAutoLevelOnButton_, meqOnButton_, eqpOnButton_, phaseOnButton_;
-    std::unique_ptr<TarvikKnob> inputVolKnob_, meqLowPeakKnob_, meqMidDipKnob_, meqHighPeakKnob_, eqpLowBoostKnob_, eqpLowAttenKnob_,
-        eqpHighBoostBandwidthKnob_, eqpHighBoostKnob_, eqpHighAttenKnob_, outputVolKnob_;
-    std::unique_ptr<TarvikOskKnob> meqLowFreqKnob_, meqMidFreqKnob_, meqHighFreqKnob_, eqpLowFreqKnob_, eqpHighBoostFreqKnob_, eqpHighAttenFreqKnob_;
+    // Every control of the layout, in its rows' order (later ones lie above earlier ones).
+    std::array<std::unique_ptr<juce::Component>, panel::controls.size()> controls;
     std::unique_ptr<TarvikOskQX3PresetBrowser> savePresetBrowser_;
     std::unique_ptr<TarvikOskQX3OverwriteComponent> overwritePresetComponent_;
     std::unique_ptr<TarvikAlertComponent> alert_;
-    std::unique_ptr<Tarvik2StateKickButton> aboutShowButton_;
     std::unique_ptr<TarvikSplashScreen> aboutContainer_;
 
     ArtworkImage copyAToB, copyBToA;

@@ -1,7 +1,7 @@
 // The panel's surface and the transform that fits it.
 #include "PanelSurface.h"
 
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <cmath>
 

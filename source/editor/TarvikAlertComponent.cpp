@@ -2,7 +2,7 @@
 #include "TarvikAlertComponent.h"
 
 #include "OverlayModality.h"
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 namespace osk
 {

@@ -2,7 +2,7 @@
 #include "TarvikFileBrowser.h"
 
 #include "OverlayModality.h"
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 namespace osk
 {

@@ -2,7 +2,7 @@
 #include "TarvikNewFolderComponent.h"
 
 #include "OverlayModality.h"
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 namespace osk
 {

@@ -7,7 +7,6 @@ namespace osk
 {
 namespace
 {
-constexpr const char* presetExtension = ".to3p";
 const juce::Rectangle<int> overwriteBounds { 157, 125, 486, 200 };
 } // namespace
 
@@ -55,8 +54,8 @@ std::optional<juce::File> TarvikOskQX3PresetBrowser::chosenPresetFile() const
     if (path.isEmpty() || selected.isDirectory())
         return std::nullopt;
 
-    if (! path.endsWith (presetExtension)) // exactly: "Warm.TO3P" becomes "Warm.TO3P.to3p"
-        path += presetExtension;
+    if (! path.endsWith (PresetLibrary::extension)) // exactly: "Warm.TO3P" becomes "Warm.TO3P.to3p"
+        path += PresetLibrary::extension;
 
     // The file the preset menu will write, with links followed: a link named like the preset must
     // not lead the write out of the tree.

@@ -3,7 +3,7 @@
 
 #include "ArtworkData.h"
 #include "OverlayModality.h"
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 namespace osk
 {

@@ -1,7 +1,7 @@
 // The knob value plate.
 #include "ValueReadout.h"
 
-#include "PanelLayout.h"
+#include "panel/PanelLayout.h"
 #include "TarvikKnob.h"
 #include "TarvikLookAndFeel.h"
 

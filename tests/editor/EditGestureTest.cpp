@@ -106,7 +106,7 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
 
     // A step legend: the value is heard asynchronously, inside the gesture.
     auto& selector = control<TarvikOskKnob> ("eqpLowFreqKnob_");
-    const auto& area = panel::find ("eqpLowFreqKnob_")->stepAreas[2];
+    const auto& area = panel::control (panel::ControlId::eqpLowFreqKnob).stepAreas[2];
     const juce::Point<float> legend (static_cast<float> (area.x) + 1.0f, static_cast<float> (area.y) + 1.0f);
     selector.mouseDown (mouseAt (selector, legend));
     selector.mouseUp (mouseAt (selector, legend));

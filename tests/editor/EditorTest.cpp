@@ -116,27 +116,27 @@ TEST_F (EditorTest, ControlsShowTheArtworkFrameOfTheirValue)
 
     struct Case
     {
-        const char* member;
+        panel::ControlId control;
         int parameter;
         float value;
         int frame;
     };
 
     const Case cases[] = {
-        { "inputVolKnob_", inputVolIndex, 0.0f, 0 },       { "inputVolKnob_", inputVolIndex, 0.001f, 1 },
-        { "inputVolKnob_", inputVolIndex, 0.5f, 50 },      { "inputVolKnob_", inputVolIndex, 1.0f, 100 },
-        { "meqLowPeakKnob_", meqLowPeakIndex, 0.25f, 25 }, { "meqMidFreqKnob_", meqMidFreqIndex, 0.3f, 3 },
-        { "meqMidFreqKnob_", meqMidFreqIndex, 1.0f, 10 },  { "eqpHighBoostFreqKnob_", eqpHighBoostFreqIndex, 5.0f / 6.0f, 5 },
-        { "eqpLowFreqKnob_", eqpLowFreqIndex, 0.4f, 2 },   // between steps: the step that is heard
-        { "phaseOnButton_", phaseOnIndex, 1.0f, 1 },       { "meqOnButton_", meqOnIndex, 0.0f, 0 },
+        { panel::ControlId::inputVolKnob, inputVolIndex, 0.0f, 0 },       { panel::ControlId::inputVolKnob, inputVolIndex, 0.001f, 1 },
+        { panel::ControlId::inputVolKnob, inputVolIndex, 0.5f, 50 },      { panel::ControlId::inputVolKnob, inputVolIndex, 1.0f, 100 },
+        { panel::ControlId::meqLowPeakKnob, meqLowPeakIndex, 0.25f, 25 }, { panel::ControlId::meqMidFreqKnob, meqMidFreqIndex, 0.3f, 3 },
+        { panel::ControlId::meqMidFreqKnob, meqMidFreqIndex, 1.0f, 10 },  { panel::ControlId::eqpHighBoostFreqKnob, eqpHighBoostFreqIndex, 5.0f / 6.0f, 5 },
+        { panel::ControlId::eqpLowFreqKnob, eqpLowFreqIndex, 0.4f, 2 },   // between steps: the step that is heard
+        { panel::ControlId::phaseOnButton, phaseOnIndex, 1.0f, 1 },       { panel::ControlId::meqOnButton, meqOnIndex, 0.0f, 0 },
     };
 
     for (const auto& c : cases)
     {
         processor.setParameter (c.parameter, c.value);
         tick();
-        const auto& row = *panel::find (c.member);
-        auto* component = editor->findControl (c.member);
+        const auto& row = panel::control (c.control);
+        auto* component = editor->findControl (row.member);
         const auto shown = component->createComponentSnapshot (component->getLocalBounds(), false, 1.0f);
 
         const auto strip = artworkImage (row.image).oneX;
@@ -157,7 +157,7 @@ TEST_F (EditorTest, ControlsShowTheArtworkFrameOfTheirValue)
             for (int x = 0; x < expected.getWidth(); ++x)
                 differing += shown.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
 
-        EXPECT_EQ (differing, 0) << c.member << " at " << c.value << " should show frame " << c.frame;
+        EXPECT_EQ (differing, 0) << row.member << " at " << c.value << " should show frame " << c.frame;
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F (EditorTest, ClickingAStepLegendSendsItsStep)
 {
     open();
     auto& selector = control<TarvikOskKnob> ("eqpLowFreqKnob_");
-    const auto& row = *panel::find ("eqpLowFreqKnob_");
+    const auto& row = panel::control (panel::ControlId::eqpLowFreqKnob);
 
     for (int step : { 2, 0, 3, 1 })
     {

@@ -1,5 +1,6 @@
 // The preset menu on a preset folder made for each test: item numbering and order, stepping,
 // choosing from the popup (without showing it), loading, saving and the modified mark.
+#include "core/PresetLibrary.h"
 #include "editor/TarvikOskQX3PresetMenu.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
     void attach (TarvikOptionMenuTree& menu) const
     {
         menu.setRootFolder (root);
-        menu.setWildcard ("*.to3p");
+        menu.setWildcard (PresetLibrary::wildcard);
     }
 
     // A preset file as the processor writes it, holding presetInputVol, with the given product and version.

@@ -6,7 +6,7 @@
 // A host that is not installed is skipped with the reason; every program is ended by its id.
 #include "PanelPictures.h"
 #include "VirtualDisplay.h"
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -291,7 +291,7 @@ TEST_F (Jalv, Lv2EditorShowsTheSnapshotTakesTypingAndScalesAsOnePiece)
     savePresetAs (enlarged, 1.5f, "Warm");
 
     // A drag turns a knob.
-    const auto& input = osk::panel::find ("inputVolKnob_")->bounds;
+    const auto& input = osk::panel::control (osk::panel::ControlId::inputVolKnob).bounds;
     const auto knob = (juce::Rectangle<int> (input.x, input.y, input.width, input.height).toFloat() * 1.5f).getSmallestIntegerContainer();
     const auto beforeDrag = grab (enlarged);
     const auto box = screen().facts (enlarged).onScreen;
@@ -508,7 +508,7 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     savePresetAs (view, 1.0f, "Warm");
 
     // A value set in Ardour (as its automation would) shows on the panel.
-    const auto& autoLevel = osk::panel::find ("saturationAutoLevelOnButton_")->bounds;
+    const auto& autoLevel = osk::panel::control (osk::panel::ControlId::saturationAutoLevelOnButton).bounds;
     const auto switchArea = juce::Rectangle<int> (autoLevel.x, autoLevel.y, autoLevel.width, autoLevel.height);
     const auto answer = ask (R"(
         for route in Session:get_routes ():iter () do
@@ -531,7 +531,7 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
         << "the AUTO switch did not follow Ardour\n  screen: " << savePng (onScreen, outputFolder(), "ardour-" + juce::String (format()) + "-host-set");
 
     // A drag of 50 pixels up turns the input knob from 0.5 to 0.7 (250 pixels the whole range).
-    const auto& input = osk::panel::find ("inputVolKnob_")->bounds;
+    const auto& input = osk::panel::control (osk::panel::ControlId::inputVolKnob).bounds;
     const auto box = screen().facts (view).onScreen;
     const int x = box.x + input.x + input.width / 2, y = box.y + input.y + input.height / 2;
     screen().movePointer (x, y);

@@ -4,7 +4,7 @@
 // itself (osk-qx3 snapshot). The same at the host scale factors 1 and 2.
 #include "PanelPictures.h"
 #include "VirtualDisplay.h"
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 #include "editor/TarvikKnob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -342,8 +342,8 @@ protected:
 TEST_P (PluginWindow, ShowsWhatTheHostSetsAndSendsClicksBack)
 {
     const int s = scale();
-    const auto& selector = *osk::panel::find ("eqpLowFreqKnob_");
-    const auto& knob = *osk::panel::find ("meqLowPeakKnob_");
+    const auto& selector = osk::panel::control (osk::panel::ControlId::eqpLowFreqKnob);
+    const auto& knob = osk::panel::control (osk::panel::ControlId::meqLowPeakKnob);
     const auto panel = juce::Rectangle<int> (osk::panel::width, osk::panel::height) * s;
     constexpr int step = 2;
     const float stepValue = static_cast<float> (step) / static_cast<float> (selector.frames - 1);
@@ -451,8 +451,8 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
 {
     ASSERT_NO_FATAL_FAILURE (open());
     const int s = scale();
-    const auto centreOf = [] (const char* member) {
-        const auto& b = osk::panel::find (member)->bounds;
+    const auto centreOf = [] (osk::panel::ControlId control) {
+        const auto& b = osk::panel::control (control).bounds;
         return juce::Point<int> (b.x + b.width / 2, b.y + b.height / 2);
     };
     const auto onScreen = [&] (juce::Point<int> inPanel) {
@@ -477,7 +477,7 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
     };
 
     // A drag on a knob.
-    const auto knob = onScreen (centreOf ("meqLowPeakKnob_"));
+    const auto knob = onScreen (centreOf (osk::panel::ControlId::meqLowPeakKnob));
     screen().movePointer (knob.x, knob.y);
     pump (50);
     screen().pressButton (true);
@@ -491,14 +491,14 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
     EXPECT_TRUE (isOneGesture (drag)) << drag;
 
     // A step legend of a selector.
-    const auto& selector = *osk::panel::find ("eqpLowFreqKnob_");
+    const auto& selector = osk::panel::control (osk::panel::ControlId::eqpLowFreqKnob);
     const auto& legend = selector.stepAreas[2];
     click ({ selector.bounds.x + legend.x + legend.width / 2, selector.bounds.y + legend.y + legend.height / 2 });
     const auto step = takeAfterQuiet (osk::eqpLowFreqIndex);
     EXPECT_TRUE (isOneGesture (step)) << step;
 
     // A switch.
-    click (centreOf ("saturationOnButton_"));
+    click (centreOf (osk::panel::ControlId::saturationOnButton));
     const auto toggled = takeAfterQuiet (osk::saturationOnIndex);
     EXPECT_EQ (toggled, "bve");
 
@@ -532,7 +532,7 @@ TEST_P (PluginWindow, EveryEditReachesTheHostAsOneGesture)
     // A/B: all 22 values again, each a gesture of its own.
     for (auto& log : logs)
         log->take();
-    click (centreOf ("abButton_"));
+    click (centreOf (osk::panel::ControlId::abButton));
     pump (300);
     for (int index = 0; index < osk::numParameters; ++index)
         EXPECT_EQ (logs[static_cast<std::size_t> (index)]->take(), "bve") << "parameter " << index;

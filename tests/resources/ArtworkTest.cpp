@@ -3,7 +3,7 @@
 // change between their two frames.
 #include "ArtworkData.h"
 #include "ArtworkGeometry.h"
-#include "editor/PanelLayout.h"
+#include "panel/PanelLayout.h"
 
 #include <gtest/gtest.h>
 
