@@ -111,7 +111,7 @@ struct HalfBandRun
     V4 c[stages], previous[stages + 1];
 };
 
-inline void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
+void halfBandFrames (const double* coefficients, double* state, double* frames, double* second, int numFrames) noexcept
 {
     HalfBandRun run (coefficients, state);
 
@@ -127,7 +127,7 @@ inline void halfBandFrames (const double* coefficients, double* state, double* f
 
 // Every section off: the float buffers in, doubled in single precision, and the first outputs
 // back as floats; channel 1 may be absent (mono), when it runs as silence.
-inline void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
+void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
 {
     HalfBandRun run (coefficients, state);
     const __m128 two = _mm_set1_ps (2.0f);
@@ -222,7 +222,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
     program.storeBack();
 }
 
-inline void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
+void equalisers (const EqualiserRun& run, double* frames, double* second, int numFrames) noexcept
 {
     if (run.oversampled)
         equaliserPasses<true> (run, frames, second, numFrames);
@@ -274,10 +274,10 @@ struct EightLanes
 
     // Pair j of a frame in every position of a V8.
     template <std::size_t J>
-    static V8 spreadPair (V8 a) noexcept { return broadcastPair<J> (a); }
+    static V8 spreadPair (V8 a) noexcept;
 
     template <std::size_t J>
-    static V8 spreadPair (V4 a) noexcept { return Isa::spread8 (pairOf<J> (a)); }
+    static V8 spreadPair (V4 a) noexcept;
 
     // ---- The oversampling low-passes as modes
 
@@ -380,10 +380,7 @@ struct EightLanes
 
     // The frame steps as the instruction set has them: inlined into their caller, or called.
     template <std::size_t Factor>
-    static Frame<Factor> interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
-    {
-        return interpolateFrameInline<Factor> (t, s, x);
-    }
+    static Frame<Factor> interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept;
 
     template <std::size_t Factor>
     [[gnu::always_inline]] static Frame<Factor> interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
@@ -395,62 +392,25 @@ struct EightLanes
     }
 
     template <std::size_t Factor>
-    static __m128d decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
-    {
-        return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
-    }
+    static __m128d decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
 
     template <std::size_t Factor>
-    static __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
-    {
-        if constexpr (Isa::inlinesModeFrames)
-            return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
-        else
-            return decimateFrameCalled<Factor> (t, s, in);
-    }
+    static __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
 
     template <std::size_t Factor>
-    static void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
-    {
-        ModeState s (state);
-        storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
-        s.storeBack();
-    }
+    static void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept;
 
     template <std::size_t Factor>
-    static void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
-    {
-        ModeState s (state);
-        _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
-        s.storeBack();
-    }
+    static void decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept;
 
-    static void interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
-    {
-        if (t.factor == 4)
-            interpolateOne<4> (t, state, input, out);
-        else
-            interpolateOne<2> (t, state, input, out);
-    }
+    static void interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept;
 
-    static void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
-    {
-        if (t.factor == 4)
-            decimateOne<4> (t, state, in, out);
-        else
-            decimateOne<2> (t, state, in, out);
-    }
+    static void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept;
 
     // ---- The saturation stage over a run of frames
 
     template <std::size_t Factor, std::size_t... Pair>
-    static Frame<Factor> sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame<Factor> x, std::index_sequence<Pair...>) noexcept
-    {
-        using F = FrameOf<Factor>;
-        Frame<Factor> sum = F::row (rows[0]) * broadcastPair<0> (x);
-        ((sum = Pair == 0 ? sum : mulAdd (F::row (rows[Pair]), broadcastPair<Pair> (x), sum)), ...);
-        return sum;
-    }
+    static Frame<Factor> sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame<Factor> x, std::index_sequence<Pair...>) noexcept;
 
     // A shelf (or its inverse) in block form, its history held in registers as pairs in every position.
     template <std::size_t Factor>
@@ -520,65 +480,163 @@ struct EightLanes
     // pass each stage works on a frame one behind the stage before it, so the stages' recursions run
     // side by side instead of waiting on each other within a frame.
     template <std::size_t Factor>
-    static void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
-    {
-        using F = FrameOf<Factor>;
-        using Frame = typename F::Type;
+    static void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
 
-        ModeState up (*stage.upState), down (*stage.downState);
-        ShelfRun<Factor> lowEmphasis (*stage.shelves[0], stage.shelfHistories[0]);
-        ShelfRun<Factor> highEmphasis (*stage.shelves[1], stage.shelfHistories[1]);
-        ShelfRun<Factor> lowDeEmphasis (*stage.shelves[2], stage.shelfHistories[2]);
-        ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
-        HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
+    static void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
 
-        Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
-
-        // How many frames each stage works behind the interpolation in a pass.
-        enum Behind : int { interpolation, lowShelf, highShelf, curve, lowInverseShelf, highInverseShelf, dcHighPass, decimation };
-        constexpr int depth = decimation;
-
-        const auto pass = [&] (int n, auto stages) {
-            const auto runs = [&] (Behind behind) { return stages.runs (n, behind); };
-
-            if (runs (decimation))
-                _mm_storeu_pd (wet + 2 * (n - decimation), decimateFrame<Factor> (*stage.downTables, down, highPassed));
-
-            if (runs (dcHighPass)) highPassed = highPass (deEmphasised);
-            if (runs (highInverseShelf)) deEmphasised = highDeEmphasis (deEmphasisedLow);
-            if (runs (lowInverseShelf)) deEmphasisedLow = lowDeEmphasis (curved);
-            if (runs (curve)) curved = valveCurve (emphasised);
-            if (runs (highShelf)) emphasised = highEmphasis (emphasisedLow);
-            if (runs (lowShelf)) emphasisedLow = lowEmphasis (interpolated);
-
-            if (runs (interpolation))
-            {
-                const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
-                interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
-            }
-        };
-
-        runSkewed<depth> (numFrames, pass);
-
-        up.storeBack();
-        down.storeBack();
-        lowEmphasis.storeBack();
-        highEmphasis.storeBack();
-        lowDeEmphasis.storeBack();
-        highDeEmphasis.storeBack();
-        highPass.storeBack();
-    }
-
-    static void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
-    {
-        saturate<4> (stage, dry, wet, numFrames);
-    }
-
-    static void saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
-    {
-        saturate<2> (stage, dry, wet, numFrames);
-    }
+    static void saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
 };
+
+
+// Out of the class, so that, as plain function templates, the compiler weighs inlining them on
+// their merits (a function defined in its class counts as inline).
+
+template <typename Isa>
+template <std::size_t J>
+auto EightLanes<Isa>::spreadPair (V8 a) noexcept -> V8
+{
+    return broadcastPair<J> (a);
+}
+
+template <typename Isa>
+template <std::size_t J>
+auto EightLanes<Isa>::spreadPair (V4 a) noexcept -> V8
+{
+    return Isa::spread8 (pairOf<J> (a));
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+auto EightLanes<Isa>::interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept -> Frame<Factor>
+{
+    return interpolateFrameInline<Factor> (t, s, x);
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+__m128d EightLanes<Isa>::decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+{
+    return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+__m128d EightLanes<Isa>::decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+{
+    if constexpr (Isa::inlinesModeFrames)
+        return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
+    else
+        return decimateFrameCalled<Factor> (t, s, in);
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+void EightLanes<Isa>::interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+{
+    ModeState s (state);
+    storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
+    s.storeBack();
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+void EightLanes<Isa>::decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+{
+    ModeState s (state);
+    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
+    s.storeBack();
+}
+
+template <typename Isa>
+void EightLanes<Isa>::interpolate (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
+{
+    if (t.factor == 4)
+        interpolateOne<4> (t, state, input, out);
+    else
+        interpolateOne<2> (t, state, input, out);
+}
+
+template <typename Isa>
+void EightLanes<Isa>::decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
+{
+    if (t.factor == 4)
+        decimateOne<4> (t, state, in, out);
+    else
+        decimateOne<2> (t, state, in, out);
+}
+
+template <typename Isa>
+template <std::size_t Factor, std::size_t... Pair>
+auto EightLanes<Isa>::sumOfInputs (const blockform::Row (&rows)[blockform::maxFactor], Frame<Factor> x, std::index_sequence<Pair...>) noexcept -> Frame<Factor>
+{
+    using F = FrameOf<Factor>;
+    Frame<Factor> sum = F::row (rows[0]) * broadcastPair<0> (x);
+    ((sum = Pair == 0 ? sum : mulAdd (F::row (rows[Pair]), broadcastPair<Pair> (x), sum)), ...);
+    return sum;
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    using F = FrameOf<Factor>;
+    using Frame = typename F::Type;
+
+    ModeState up (*stage.upState), down (*stage.downState);
+    ShelfRun<Factor> lowEmphasis (*stage.shelves[0], stage.shelfHistories[0]);
+    ShelfRun<Factor> highEmphasis (*stage.shelves[1], stage.shelfHistories[1]);
+    ShelfRun<Factor> lowDeEmphasis (*stage.shelves[2], stage.shelfHistories[2]);
+    ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
+    HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
+
+    Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
+
+    // How many frames each stage works behind the interpolation in a pass.
+    enum Behind : int { interpolation, lowShelf, highShelf, curve, lowInverseShelf, highInverseShelf, dcHighPass, decimation };
+    constexpr int depth = decimation;
+
+    const auto pass = [&] (int n, auto stages) {
+        const auto runs = [&] (Behind behind) { return stages.runs (n, behind); };
+
+        if (runs (decimation))
+            _mm_storeu_pd (wet + 2 * (n - decimation), decimateFrame<Factor> (*stage.downTables, down, highPassed));
+
+        if (runs (dcHighPass)) highPassed = highPass (deEmphasised);
+        if (runs (highInverseShelf)) deEmphasised = highDeEmphasis (deEmphasisedLow);
+        if (runs (lowInverseShelf)) deEmphasisedLow = lowDeEmphasis (curved);
+        if (runs (curve)) curved = valveCurve (emphasised);
+        if (runs (highShelf)) emphasised = highEmphasis (emphasisedLow);
+        if (runs (lowShelf)) emphasisedLow = lowEmphasis (interpolated);
+
+        if (runs (interpolation))
+        {
+            const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
+            interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
+        }
+    };
+
+    runSkewed<depth> (numFrames, pass);
+
+    up.storeBack();
+    down.storeBack();
+    lowEmphasis.storeBack();
+    highEmphasis.storeBack();
+    lowDeEmphasis.storeBack();
+    highDeEmphasis.storeBack();
+    highPass.storeBack();
+}
+
+template <typename Isa>
+void EightLanes<Isa>::saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<4> (stage, dry, wet, numFrames);
+}
+
+template <typename Isa>
+void EightLanes<Isa>::saturate2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<2> (stage, dry, wet, numFrames);
+}
 
 template <typename Isa>
 constexpr Kernels kernelsOf() noexcept

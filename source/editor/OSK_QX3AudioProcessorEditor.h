@@ -171,8 +171,8 @@ private:
     std::unique_ptr<TarvikSplashScreen> aboutContainer_;
 
     ArtworkImage copyAToB, copyBToA;
-    std::vector<BoundKnob> knobs;     // in the timer's order
-    std::vector<BoundSwitch> switches; // likewise
+    std::vector<BoundKnob> knobs;     // knobs and selectors, in the layout's order
+    std::vector<BoundSwitch> switches; // the toggles bound to a parameter, likewise
     DesktopOpener desktop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSK_QX3AudioProcessorEditor)

@@ -62,7 +62,7 @@ enum class ControlId
     eqpHighAttenFreqKnob,
     meqOnButton,
     eqpOnButton,
-    aboutShowButton
+    aboutShowButton // the last
 };
 
 // A toggle's lamp; one without (the A/B switch) shows the slot letters instead.
@@ -224,13 +224,22 @@ inline constexpr std::array<Caption, 24> captions { {
 inline constexpr Rect productNameArea { 20, 39, 100, 16 };
 inline constexpr Rect makerNameArea { 20, 57, 100, 9 };
 
-// Rows stand in ControlId order.
+// A row for every ControlId, in its order; every control has a name for screen readers.
+static_assert (controls.size() == static_cast<std::size_t> (ControlId::aboutShowButton) + 1, "a row for every ControlId");
+
 static_assert ([] {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (static_cast<std::size_t> (controls[i].id) != i)
             return false;
     return true;
 }(), "panel controls must stand in ControlId order");
+
+static_assert ([] {
+    for (const auto& row : controls)
+        if ((row.title == nullptr) == (row.parameter == noParameter))
+            return false;
+    return true;
+}(), "a control is named by its title or by its parameter, not both");
 
 constexpr const Control& control (ControlId id) noexcept
 {

@@ -55,12 +55,13 @@ Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<
     return difference;
 }
 
-// One level of a channel is the renderer's rounding, not a fault: JUCE rounds an image scaled into part
-// of a window (the repaint after a menu closes, at 150 %) up to one level away from the same image
-// drawn whole, as osk-qx3 snapshot draws it.
+// Two levels of a channel are the renderer's rounding, not a fault: JUCE rounds an image scaled into
+// part of a window (the repaint after a menu closes, at 150 %) away from the same image drawn whole,
+// as osk-qx3 snapshot draws it, by one level, and in a few pixels by two (5 of 5318 that differed
+// in one Ardour run). A control's wrong frame or a shifted layout differs by far more.
 bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    return compare (a, b, area).largest <= 1;
+    return compare (a, b, area).largest <= 2;
 }
 
 juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, const std::vector<std::pair<juce::String, float>>& settings,

@@ -22,7 +22,7 @@ struct Difference
 };
 
 Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
-// No channel differs by more than one level.
+// No channel differs by more than two levels (the renderer's rounding).
 bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
 // The panel as the plug-in draws it, from the command-line program (`scale` as its --scale takes it),
