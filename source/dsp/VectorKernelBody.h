@@ -1,11 +1,12 @@
 // The kernels of VectorKernels.h, written once: the parts of four lanes and fewer as they are, the
 // parts of eight lanes as templates over an instruction-set type, which each instruction set's file
 // defines and hands to kernelsOf. That type gives
-//   V8                 eight doubles: four left/right pairs side by side, with the operations below
-//                      found beside it (+ - * / with each other and with doubles, lanesMin, lanesMax,
+//   V8                 eight doubles: four left/right pairs side by side, whose `Isa` names the
+//                      type, with these operations found beside it, as VectorKernelFourLanes.h
+//                      gives them for V4: + - * / with each other, lanesMin, lanesMax,
 //                      mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once,
 //                      store, storeFrame, broadcastPair<j>, pairOf<j>, fold to a V4, totals,
-//                      addToFirstPair), as VectorKernelFourLanes.h gives them for V4;
+//                      addToFirstPair (+ - * with doubles are defined here, from splat8);
 //   load8, loadFrame8  an aligned row, an unaligned frame;   splat8  one value everywhere;
 //   spread8            an __m128d pair in every position;
 //   inlinesModeFrames  whether the modes' frame steps are inlined: AVX2, whose eight-lane frames
@@ -231,6 +232,25 @@ void equalisers (const EqualiserRun& run, double* frames, double* second, int nu
 }
 
 // ---- The parts of eight lanes, per instruction set --------------------------------------------
+
+// Scalar coefficients meet an eight-lane value, which names its instruction set as `Isa`.
+template <typename V, typename Isa = typename V::Isa>
+V operator+ (V a, double b) noexcept
+{
+    return a + Isa::splat8 (b);
+}
+
+template <typename V, typename Isa = typename V::Isa>
+V operator- (V a, double b) noexcept
+{
+    return a - Isa::splat8 (b);
+}
+
+template <typename V, typename Isa = typename V::Isa>
+V operator* (double a, V b) noexcept
+{
+    return Isa::splat8 (a) * b;
+}
 
 template <typename Isa>
 struct EightLanes

@@ -11,9 +11,12 @@ namespace osk::vector
 {
 namespace
 {
+struct Avx2;
+
 // Pairs 0 and 1 in `low`, pairs 2 and 3 in `high`.
 struct V8
 {
+    using Isa = Avx2;
     __m256d low, high;
 };
 
@@ -49,11 +52,6 @@ inline V8 lanesMin (V8 a, V8 b) noexcept { return { _mm256_min_pd (a.low, b.low)
 inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm256_max_pd (a.low, b.low), _mm256_max_pd (a.high, b.high) }; }
 inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmadd_pd (a.low, b.low, c.low), _mm256_fmadd_pd (a.high, b.high, c.high) }; }
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm256_fmsub_pd (a.low, b.low, c.low), _mm256_fmsub_pd (a.high, b.high, c.high) }; }
-
-// Scalar coefficients meet a vector.
-inline V8 operator+ (V8 a, double b) noexcept { return a + Avx2::splat8 (b); }
-inline V8 operator- (V8 a, double b) noexcept { return a - Avx2::splat8 (b); }
-inline V8 operator* (double a, V8 b) noexcept { return Avx2::splat8 (a) * b; }
 
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept

@@ -11,8 +11,11 @@ namespace osk::vector
 {
 namespace
 {
+struct Avx512;
+
 struct V8
 {
+    using Isa = Avx512;
     __m512d v;
 };
 
@@ -54,11 +57,6 @@ inline V8 lanesMax (V8 a, V8 b) noexcept { return { _mm512_max_pd (a.v, b.v) }; 
 
 inline V8 mulAdd (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmadd_pd (a.v, b.v, c.v) }; }
 inline V8 mulSub (V8 a, V8 b, V8 c) noexcept { return { _mm512_fmsub_pd (a.v, b.v, c.v) }; }
-
-// Scalar coefficients meet a vector.
-inline V8 operator+ (V8 a, double b) noexcept { return a + Avx512::splat8 (b); }
-inline V8 operator- (V8 a, double b) noexcept { return a - Avx512::splat8 (b); }
-inline V8 operator* (double a, V8 b) noexcept { return Avx512::splat8 (a) * b; }
 
 template <std::size_t J>
 V8 broadcastPair (V8 a) noexcept
