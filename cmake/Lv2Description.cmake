@@ -1,14 +1,38 @@
 # Run after JUCE has written the LV2 description, to mend what this JUCE writes:
-#  - it only ever declares lv2:Plugin: add the equaliser class hosts use to file the plug-in under EQ;
+#  - it only ever declares lv2:Plugin: add the equaliser class hosts use to file the plug-in under EQ,
+#    and doap:Project, the class of what it names a maintainer and a release of;
 #  - it always writes the maker's e-mail, as an empty link (a reader shows the bundle's own file):
-#    we publish none, so the line goes.
-# Usage: cmake -DBUNDLE=<path to .lv2 folder> -P Lv2Description.cmake
-foreach(description manifest.ttl dsp.ttl)
-  set(path "${BUNDLE}/${description}")
-  if(EXISTS "${path}")
-    file(READ "${path}" text)
-    string(REPLACE "\ta lv2:Plugin ;" "\ta lv2:Plugin , lv2:EQPlugin ;" text "${text}")
-    string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
-    file(WRITE "${path}" "${text}")
-  endif()
-endforeach()
+#    we publish none, so the line goes;
+#  - the UI lists ui:noUserResize as extension data (it is a feature, and listed as one too) and
+#    opts:interface as a feature (it is extension data, and listed as such too);
+#  - the program presets store the program under a property nothing defines: it is defined.
+# The bundle then validates (lv2_validate). Usage: cmake -DBUNDLE=<path to .lv2 folder> -P Lv2Description.cmake
+macro(read_description file)
+  set(path "${BUNDLE}/${file}")
+  file(READ "${path}" text)
+endmacro()
+
+read_description(manifest.ttl)
+string(REPLACE "\ta lv2:Plugin ;" "\ta lv2:Plugin , lv2:EQPlugin ;" text "${text}")
+# The property the program presets store the program under (JUCE names it <plug-in URI>:Program).
+string(REGEX MATCH "<([^>]+):Program>" program "${text}")
+if(program AND NOT text MATCHES "rdf-syntax-ns#Property")
+  string(APPEND text "
+${program}
+	a <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;
+	rdfs:label \"program\" ;
+	rdfs:comment \"The host program a preset selects.\" ;
+	rdfs:range xsd:int .
+")
+endif()
+file(WRITE "${path}" "${text}")
+
+read_description(dsp.ttl)
+string(REPLACE "\ta lv2:Plugin ;" "\ta lv2:Plugin , lv2:EQPlugin , doap:Project ;" text "${text}")
+string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
+file(WRITE "${path}" "${text}")
+
+read_description(ui.ttl)
+string(REPLACE "\t\topts:interface ,\n\t\tui:noUserResize ,\n" "\t\topts:interface ,\n" text "${text}")
+string(REPLACE "\t\tui:touch ,\n\t\topts:interface ,\n" "\t\tui:touch ,\n" text "${text}")
+file(WRITE "${path}" "${text}")

@@ -10,8 +10,10 @@ namespace
 const char* const settingsHelp = R"(settings (applied in this order):
   --state FILE          a saved host state (state block or whole-state document)
   --preset FILE.to3p    a preset file
-  --set ID=VALUE        a parameter by identifier, normalised 0 to 1; repeatable
-                        (osk-qx3 params lists the identifiers)
+  --set ID=VALUE        a parameter by identifier, normalised 0 to 1 (a selector plays
+                        the step nearest the value), or a selector's or switch's step by
+                        its label (eqpLowFreq=60, "eqpLowFreq=60 Hz", phaseOn=On);
+                        repeatable (osk-qx3 params lists the identifiers)
 )";
 
 // Consumes a settings option; false when the word is not one. `error` is set for a bad one.

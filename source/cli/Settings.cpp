@@ -79,6 +79,38 @@ bool loadPreset (OSK_QX3AudioProcessor& processor, const juce::File& file, std::
             return false;
     }
 }
+// A label compared as a user types it: case and spaces aside ("60hz" is "60 Hz").
+juce::String comparable (const juce::String& text)
+{
+    return text.toLowerCase().removeCharacters (" ");
+}
+
+// The value of the step of a selector or switch a text names: its label ("60 Hz", "On"), or for
+// a selector the label's number alone ("60"; a number from 0 to 1 is a normalised value).
+std::optional<float> stepNamed (int index, const juce::String& text)
+{
+    const auto wanted = comparable (text);
+
+    if (parameterTable[static_cast<std::size_t> (index)].kind == ParameterKind::toggle)
+    {
+        if (wanted == "on" || wanted == "off")
+            return wanted == "on" ? 1.0f : 0.0f;
+
+        return std::nullopt;
+    }
+
+    const int count = selectorPositionCount (index);
+
+    for (int position = 0; position < count; ++position)
+    {
+        const juce::String label (selectorLabel (index, position));
+
+        if (wanted == comparable (label) || wanted == label.upToFirstOccurrenceOf (" ", false, false))
+            return static_cast<float> (position) / static_cast<float> (count - 1);
+    }
+
+    return std::nullopt;
+}
 } // namespace
 
 std::string validIdentifiers()
@@ -119,13 +151,16 @@ std::optional<std::pair<int, float>> parseSetting (const std::string& text, std:
                           && valueText.containsAnyOf ("0123456789");
     const auto value = valueText.getDoubleValue();
 
-    if (! isNumber || ! (value >= 0.0 && value <= 1.0))
-    {
-        error = "the value of " + identifier + " must be a number from 0 to 1, not \"" + valueText.toStdString() + "\"";
-        return std::nullopt;
-    }
+    // A selector plays the step hosts name for the value: the nearest one.
+    if (isNumber && value >= 0.0 && value <= 1.0)
+        return std::pair { index, nearestStep (index, static_cast<float> (value)) };
 
-    return std::pair { index, static_cast<float> (value) };
+    if (const auto named = stepNamed (index, valueText))
+        return std::pair { index, *named };
+
+    error = "the value of " + identifier + " must be a number from 0 to 1" + (selectorPositionCount (index) > 0 ? " or a step's label" : "")
+            + ", not \"" + valueText.toStdString() + "\"";
+    return std::nullopt;
 }
 
 bool applySettings (OSK_QX3AudioProcessor& processor, const Settings& settings, std::string& error, std::string& warning)

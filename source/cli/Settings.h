@@ -18,7 +18,9 @@ struct Settings
     std::vector<std::pair<int, float>> values; // from --set, in order
 };
 
-// "identifier=value" with a known identifier and a number from 0 to 1; an error message otherwise.
+// "identifier=value" with a known identifier and a number from 0 to 1 (a selector's value taken to
+// its nearest step, as LV2 hosts name it), or a selector's or switch's step by its label ("60 Hz",
+// "60", "On"); an error message otherwise.
 std::optional<std::pair<int, float>> parseSetting (const std::string& text, std::string& error);
 
 // The list of valid identifiers, for error messages.

@@ -60,6 +60,11 @@ void OSK_QX3AudioProcessor::prepareToPlay (double sampleRate, int)
     applyAllValues();
 }
 
+void OSK_QX3AudioProcessor::reset()
+{
+    applyAllValues();
+}
+
 void OSK_QX3AudioProcessor::setRampLengths (float sampleRate)
 {
     const auto& band = lengthsForRate (sampleRate);

@@ -29,6 +29,11 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
 
+    // Audio thread, between blocks: starts afresh at the current values, every value at once and
+    // each section fully on or off, as a preparation does. Hosts call it when processing stops;
+    // the LV2 wrapper before the first block after activation or a state restore.
+    void reset() override;
+
     // Audio thread.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

@@ -10,6 +10,12 @@
 
 namespace osk
 {
+namespace
+{
+// A level's decibels: 0 maps to -20 dB, 0.5 to 0 dB and 1 to +20 dB.
+constexpr DisplayRange levelRange { -20.0f, 20.0f };
+} // namespace
+
 const std::array<ParameterInfo, numParameters> parameterTable { {
     // identifier                kind                     default  chain entry
     { "bypass",                  ParameterKind::toggle,   1.0f, notInChain },
@@ -176,10 +182,10 @@ std::string parameterValueText (int index, float value)
             return value == 0.0f ? "Off" : "On";
 
         case ParameterKind::level:
-            return formatTwoDecimals (static_cast<double> (40.0f * value - 20.0f)) + "db";
+            return formatTwoDecimals (static_cast<double> (displayRange (index).valueAt (value))) + "db";
 
         case ParameterKind::amount:
-            return formatTwoDecimals (static_cast<double> (10.0f * value));
+            return formatTwoDecimals (static_cast<double> (displayRange (index).valueAt (value)));
 
         case ParameterKind::selector:
         {
@@ -231,10 +237,37 @@ float parameterValueFromText (int index, const std::string& text)
     return fallback;
 }
 
+DisplayRange displayRange (int index) noexcept
+{
+    if (! isValidParameterIndex (index))
+        return { 0.0f, 1.0f };
+
+    switch (parameterTable[static_cast<std::size_t> (index)].kind)
+    {
+        case ParameterKind::level:  return levelRange;
+        case ParameterKind::amount: return { 0.0f, 10.0f };
+        case ParameterKind::toggle:
+        case ParameterKind::selector: break;
+    }
+
+    return { 0.0f, 1.0f };
+}
+
+float nearestStep (int index, float value)
+{
+    const int count = selectorPositionCount (index);
+
+    if (count < 2)
+        return value;
+
+    const auto steps = static_cast<float> (count - 1);
+    return std::round (std::clamp (value, 0.0f, 1.0f) * steps) / steps;
+}
+
 float levelGain (float value) noexcept
 {
     constexpr float ln10Over20 = 0.115129255f;
-    const float decibels = 40.0f * value - 20.0f;
+    const float decibels = levelRange.valueAt (value);
     return std::exp (decibels * ln10Over20);
 }
 } // namespace osk

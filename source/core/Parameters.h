@@ -85,6 +85,23 @@ int selectorPositionCount (int index);
 // The label of a selector position ("200 Hz"); empty outside the selector or its positions.
 std::string selectorLabel (int index, int position);
 
+// The scale a continuous parameter's texts read, linear in the value: decibels for a level (-20 to
+// +20), the front-panel reading for an amount (0 to 10); 0 to 1 for a switch or selector.
+struct DisplayRange
+{
+    float minimum;
+    float maximum;
+
+    // In single precision, as the texts, the level law and the LV2 ports compute it.
+    float valueAt (float value) const noexcept { return minimum + (maximum - minimum) * value; }
+};
+
+DisplayRange displayRange (int index) noexcept;
+
+// The step of a selector nearest to a value (a value between two steps named as LV2 hosts name
+// it); any other parameter's value unchanged.
+float nearestStep (int index, float value);
+
 // Level law: e^((40 v - 20) * ln(10)/20), all in single precision.
 float levelGain (float value) noexcept;
 

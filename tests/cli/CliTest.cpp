@@ -227,6 +227,50 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
     EXPECT_EQ (readWav (file ("in.wav")).getNumSamples(), 8820); // the input untouched
 }
 
+// A selector's value plays the step LV2 hosts name for it, the nearest (the description's scale
+// points once read 0.666667, which the sections play as 100 Hz); a step is also taken by its label.
+TEST (CliSettings, SelectorValuesAndLabelsNameTheStepHostsName)
+{
+    struct Case
+    {
+        const char* text;
+        int index;
+        float value;
+    };
+
+    const Case cases[] = {
+        { "eqpLowFreq=0.666667", eqpLowFreqIndex, 2.0f / 3.0f },
+        { "eqpLowFreq=0.6", eqpLowFreqIndex, 2.0f / 3.0f },
+        { "eqpLowFreq=60", eqpLowFreqIndex, 2.0f / 3.0f },
+        { "eqpLowFreq=60 Hz", eqpLowFreqIndex, 2.0f / 3.0f },
+        { "eqpLowFreq=60hz", eqpLowFreqIndex, 2.0f / 3.0f },
+        { "eqpHighBoostFreq=0.166667", eqpHighBoostFreqIndex, 1.0f / 6.0f },
+        { "eqpHighBoostFreq=16 kHz", eqpHighBoostFreqIndex, 1.0f },
+        { "meqMidFreq=0.5", meqMidFreqIndex, 0.5f },    // a number from 0 to 1 is a value, not "0.5 kHz"
+        { "meqMidFreq=0.5 kHz", meqMidFreqIndex, 0.2f },
+        { "phaseOn=On", phaseOnIndex, 1.0f },
+        { "phaseOn=0.3", phaseOnIndex, 0.3f },          // a switch is on above 0, as the processor plays it
+        { "meqLowPeak=0.37", meqLowPeakIndex, 0.37f },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::string error;
+        const auto setting = parseSetting (c.text, error);
+        ASSERT_TRUE (setting.has_value()) << c.text << ": " << error;
+        EXPECT_EQ (setting->first, c.index) << c.text;
+        EXPECT_EQ (setting->second, c.value) << c.text;
+        EXPECT_EQ (parameterValueText (c.index, setting->second), parameterValueText (c.index, c.value)) << c.text;
+    }
+
+    for (const auto* refused : { "eqpLowFreq=61", "eqpLowFreq=60 kHz", "meqLowPeak=6", "phaseOn=maybe" })
+    {
+        std::string error;
+        EXPECT_FALSE (parseSetting (refused, error).has_value()) << refused;
+        EXPECT_FALSE (error.empty()) << refused;
+    }
+}
+
 TEST_F (CliTest, BatchRenderingMatchesOneByOne)
 {
     for (const char* name : { "a.wav", "b.wav", "c.wav" })

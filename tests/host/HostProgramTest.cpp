@@ -581,8 +581,12 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
                             << "\n  window:   " << zoomedWindow << "\n  screen:   " << savePng (onScreen, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-screen")
                             << "\n  expected: " << savePng (expectedZoomed, outputFolder(), "ardour-" + juce::String (format()) + "-zoomed-expected");
 
+    // Ardour holds a VST3 parameter's normalised value and an LV2 control port's value in the port's
+    // units, for the input level decibels (0.7 is +8 dB).
+    const bool isLv2 = juce::String (format()) == "LV2";
+    const double expectedHeld = isLv2 ? 8.0 : 0.7, tolerance = isLv2 ? 0.2 : 0.005;
     double held = -1.0;
-    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - 0.7) < 0.005; }, 5000))
+    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - expectedHeld) < tolerance; }, 5000))
         << "Ardour holds inputVol = " << held;
 }
 

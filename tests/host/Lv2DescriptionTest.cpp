@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace osk
 {
 namespace
@@ -44,13 +46,81 @@ TEST (Lv2Description, SwitchesAreToggledAndSelectorsListTheirStepsByLabel)
 
         for (int position = 0; position < count; ++position)
         {
-            const auto point = "rdfs:label \"" + juce::String (selectorLabel (index, position)) + "\" ;\n\t\t\trdf:value "
-                               + juce::String (static_cast<double> (position) / static_cast<double> (count - 1));
+            const auto point = "rdfs:label \"" + juce::String (selectorLabel (index, position)) + "\" ;\n\t\t\trdf:value ";
             const auto at = block.indexOf (searchFrom, point);
-            EXPECT_GE (at, 0) << point;
-            searchFrom = juce::jmax (searchFrom, at);
+            ASSERT_GE (at, 0) << point;
+            searchFrom = at + point.length();
+
+            // Read back as a host reads it (the decimal as a double, then the port's float), the
+            // point is exactly the value the plug-in writes for the step (k / N in single precision):
+            // six digits (0.666667) named a value the sections play as the next step.
+            const auto written = block.substring (searchFrom).upToFirstOccurrenceOf (" ", false, false);
+            const auto readBack = static_cast<float> (std::strtod (written.toRawUTF8(), nullptr));
+            EXPECT_EQ (readBack, static_cast<float> (position) / static_cast<float> (count - 1))
+                << parameterIdentifier (index) << " step " << position << ": " << written;
         }
     }
+}
+
+// A generic control shows a continuous port in the units its value text reads: the levels in
+// decibels from -20 to +20, the amounts on their scale of 0 to 10; the defaults likewise.
+TEST (Lv2Description, ContinuousPortsAreInTheUnitsTheirTextsRead)
+{
+    struct Expected
+    {
+        int index;
+        const char* unit; // nullptr: none
+        const char* minimum;
+        const char* maximum;
+        const char* defaultValue;
+    };
+
+    const Expected expected[] {
+        { inputVolIndex, "units:unit <http://lv2plug.in/ns/extensions/units#db>", "-20.0", "20.0", "0.0" },
+        { outputVolIndex, "units:unit <http://lv2plug.in/ns/extensions/units#db>", "-20.0", "20.0", "0.0" },
+        { meqLowPeakIndex, nullptr, "0.0", "10.0", "0.0" },
+        { meqMidDipIndex, nullptr, "0.0", "10.0", "0.0" },
+        { eqpHighBoostBandwidthIndex, nullptr, "0.0", "10.0", "5.0" },
+        { eqpHighAttenIndex, nullptr, "0.0", "10.0", "0.0" },
+        { meqLowFreqIndex, nullptr, "0.0", "1.0", "0.0" },
+        { bypassIndex, nullptr, "0.0", "1.0", "1.0" },
+    };
+
+    const auto text = description ("dsp.ttl");
+
+    for (const auto& port : expected)
+    {
+        const auto block = parameterBlock (text, port.index);
+        ASSERT_TRUE (block.isNotEmpty()) << parameterIdentifier (port.index);
+        EXPECT_EQ (block.contains ("units:unit"), port.unit != nullptr) << block;
+        if (port.unit != nullptr)
+        {
+            EXPECT_TRUE (block.contains (port.unit)) << block;
+        }
+        EXPECT_TRUE (block.contains (juce::String ("lv2:minimum ") + port.minimum + " ;")) << block;
+        EXPECT_TRUE (block.contains (juce::String ("lv2:maximum ") + port.maximum)) << block;
+        EXPECT_TRUE (block.contains (juce::String ("lv2:default ") + port.defaultValue + " ;")) << block;
+    }
+}
+
+// The bundle's description passes LV2's own validator (lv2-dev's lv2_validate, which runs sordi's
+// sord_validate against the LV2 specifications' schemas): no undefined property, no feature
+// listed as extension data or the reverse, no project property on what is not a project.
+TEST (Lv2Description, ValidatesWithoutErrors)
+{
+    const auto bundle = juce::File (OSK_LV2_BUNDLE);
+    juce::StringArray command { "lv2_validate" };
+    for (const auto* file : { "manifest.ttl", "dsp.ttl", "ui.ttl" })
+        command.add (bundle.getChildFile (file).getFullPathName());
+
+    juce::ChildProcess validator;
+    ASSERT_TRUE (validator.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        << "lv2_validate (lv2-dev, with sordi) is missing: run tools/install-deps.sh";
+    const auto output = validator.readAllProcessOutput();
+    ASSERT_TRUE (validator.waitForProcessToFinish (60000));
+
+    ASSERT_TRUE (output.contains ("Found ")) << "lv2_validate did not run sord_validate (install sordi):\n" << output;
+    EXPECT_TRUE (output.contains ("Found 0 errors")) << output;
 }
 
 // Each parameter is an input control port after the host's fixed ports, in the parameters' order,

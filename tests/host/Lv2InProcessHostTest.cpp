@@ -1,6 +1,7 @@
 // The built LV2 binary driven as a minimal LV2 host drives it, with the features chosen here: the
 // control port's patch:Get answered with every parameter's value, and hosts without bounded block
 // lengths served by processing long runs in pieces.
+#include "core/OSK_QX3AudioProcessor.h"
 #include "core/Parameters.h"
 #include "support/ModuleAllocationCounter.h"
 
@@ -24,6 +25,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -51,6 +54,10 @@ private:
 };
 
 std::string parameterUri (int index) { return std::string (pluginUri) + ":" + osk::parameterIdentifier (index); }
+
+// A normalised value as the parameter's control port carries it: a level in decibels, an amount on
+// its scale of 0 to 10, a switch or selector as it is.
+float portValue (int index, float normalised) { return osk::displayRange (index).valueAt (normalised); }
 
 const LV2_Descriptor* descriptor()
 {
@@ -124,7 +131,7 @@ public:
 
             for (int index = 0; index < osk::numParameters; ++index)
             {
-                parameterPorts[static_cast<std::size_t> (index)] = osk::parameterDefault (index);
+                parameterPorts[static_cast<std::size_t> (index)] = portValue (index, osk::parameterDefault (index));
                 descriptor()->connect_port (handle, firstParameter + static_cast<uint32_t> (index), &parameterPorts[static_cast<std::size_t> (index)]);
             }
             descriptor()->activate (handle);
@@ -153,8 +160,16 @@ public:
     void countAllocations (osk::test::ModuleAllocationCounter& counter) { allocationCounter = &counter; }
     std::size_t allocationsInRun() const { return runAllocations; }
 
-    // The value of the parameter's control port, as a host's automation or generic control sets it.
+    // The value of the parameter's control port, in the port's units, as a host's automation or
+    // generic control sets it.
     void setPort (int index, float value) { parameterPorts[static_cast<std::size_t> (index)] = value; }
+
+    // The run after the next activation starts at the values the ports then hold.
+    void reactivate()
+    {
+        descriptor()->deactivate (handle);
+        descriptor()->activate (handle);
+    }
 
     void sendSet (int index, float value)
     {
@@ -341,7 +356,7 @@ TEST (Lv2InProcessHost, ControlPortsPlayTheStepTheHostNamesAndOnlyTheirChangesAp
 
     std::vector<float> left (256), right (256);
     for (int index = 0; index < osk::numParameters; ++index)
-        plugin.setPort (index, sentValue (index));
+        plugin.setPort (index, portValue (index, sentValue (index)));
     plugin.run (left, right);
 
     plugin.sendSet (osk::inputVolIndex, 0.875f);
@@ -359,7 +374,13 @@ TEST (Lv2InProcessHost, ControlPortsPlayTheStepTheHostNamesAndOnlyTheirChangesAp
                                                    ? 1 : osk::selectorPositionCount (index) - 1)
                                             : 0;
         const auto nearest = steps > 0 ? std::round (sent * static_cast<float> (steps)) / static_cast<float> (steps) : sent;
-        EXPECT_EQ (held.at (uri), index == osk::inputVolIndex ? 0.875f : nearest) << uri;
+        // A continuous value comes back from the port's units to within a rounding.
+        if (index == osk::inputVolIndex)
+            EXPECT_EQ (held.at (uri), 0.875f);
+        else if (steps > 0)
+            EXPECT_EQ (held.at (uri), nearest) << uri;
+        else
+            EXPECT_FLOAT_EQ (held.at (uri), sent) << uri;
     }
 }
 
@@ -393,6 +414,163 @@ TEST (Lv2InProcessHost, AnswersTheNotifyPortHasNoRoomForComeInTheNextBlocks)
         ASSERT_EQ (answers.count (uri), 1u) << uri;
         EXPECT_EQ (answers.at (uri), heldValue (index)) << uri;
     }
+}
+
+// A setting as a host sets the ports (levels in decibels, amounts on their 0 to 10 scale) and the
+// same setting as the processor's normalised values, written out independently.
+struct PortSetting
+{
+    int index;
+    float portValue;
+    float normalised;
+};
+
+struct StartCase
+{
+    const char* name;
+    std::vector<PortSetting> setting;
+};
+
+const StartCase startCases[] {
+    { "boostsSaturationAndLevels", { { osk::meqLowPeakIndex, 6.0f, 0.6f }, { osk::eqpHighBoostIndex, 7.0f, 0.7f },
+                                     { osk::saturationOnIndex, 1.0f, 1.0f }, { osk::inputVolIndex, 4.0f, 0.6f },
+                                     { osk::outputVolIndex, -2.0f, 0.45f } } },
+    { "sectionsOffAutoLevelPolarity", { { osk::meqOnIndex, 0.0f, 0.0f }, { osk::eqpOnIndex, 0.0f, 0.0f },
+                                        { osk::saturationOnIndex, 1.0f, 1.0f }, { osk::saturationAutoLevelOnIndex, 1.0f, 1.0f },
+                                        { osk::inputVolIndex, 12.0f, 0.8f }, { osk::phaseOnIndex, 1.0f, 1.0f } } },
+    { "selectorsAndCuts", { { osk::eqpLowFreqIndex, 2.0f / 3.0f, 2.0f / 3.0f }, { osk::eqpLowBoostIndex, 5.5f, 0.55f },
+                            { osk::eqpLowAttenIndex, 3.0f, 0.3f }, { osk::eqpHighAttenFreqIndex, 0.5f, 0.5f },
+                            { osk::eqpHighAttenIndex, 9.0f, 0.9f }, { osk::eqpHighBoostBandwidthIndex, 2.5f, 0.25f },
+                            { osk::meqMidFreqIndex, 0.7f, 0.7f }, { osk::meqMidDipIndex, 8.0f, 0.8f } } },
+    { "powerOff", { { osk::bypassIndex, 0.0f, 0.0f }, { osk::meqLowPeakIndex, 10.0f, 1.0f } } },
+};
+
+// The processor the command-line program renders with, given the normalised values before it is
+// prepared, run in the same blocks.
+class ReferenceRender
+{
+public:
+    ReferenceRender (const std::vector<PortSetting>& setting, int blockLength)
+    {
+        juce::AudioProcessor::BusesLayout stereo;
+        stereo.inputBuses.add (juce::AudioChannelSet::stereo());
+        stereo.outputBuses.add (juce::AudioChannelSet::stereo());
+        processor.setBusesLayout (stereo);
+
+        for (const auto& value : setting)
+            processor.setParameter (value.index, value.normalised);
+
+        processor.prepareToPlay (sampleRate, blockLength);
+    }
+
+    void set (int index, float normalised) { processor.setParameter (index, normalised); }
+
+    void run (std::vector<float>& left, std::vector<float>& right)
+    {
+        float* channels[] { left.data(), right.data() };
+        juce::AudioBuffer<float> buffer (channels, 2, static_cast<int> (left.size()));
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+private:
+    osk::OSK_QX3AudioProcessor processor;
+};
+
+class Lv2FirstRun : public ::testing::TestWithParam<std::tuple<StartCase, int>> {};
+
+// lv2file, Audacity's Apply and every host that sets its values before the first run hear that
+// setting from the first sample, as a render of it: no glide from the defaults (there was one of
+// 78 ms to 1.2 s). Again after a new activation.
+TEST_P (Lv2FirstRun, PlaysTheHostsValuesFromItsFirstSample)
+{
+    const auto& [startCase, blockLength] = GetParam();
+    Lv2Instance plugin ({ true, blockLength, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+
+    for (const auto& value : startCase.setting)
+        plugin.setPort (value.index, value.portValue);
+
+    auto reference = std::make_unique<ReferenceRender> (startCase.setting, blockLength);
+    const auto blocks = std::max (3, 16384 / blockLength);
+
+    const auto expectSameBlocks = [&] (const char* where, unsigned seed)
+    {
+        for (int block = 0; block < blocks; ++block)
+        {
+            auto left = noise (static_cast<std::size_t> (blockLength), seed + static_cast<unsigned> (block));
+            auto right = noise (static_cast<std::size_t> (blockLength), seed + 1000u + static_cast<unsigned> (block));
+            auto expectedLeft = left, expectedRight = right;
+            plugin.run (left, right);
+            reference->run (expectedLeft, expectedRight);
+
+            for (std::size_t i = 0; i < left.size(); ++i)
+            {
+                ASSERT_EQ (left[i], expectedLeft[i]) << where << ", block " << block << ", sample " << i;
+                ASSERT_EQ (right[i], expectedRight[i]) << where << ", block " << block << ", sample " << i;
+            }
+        }
+    };
+
+    expectSameBlocks ("first activation", 1);
+
+    // A host that deactivates, sets another value and activates again starts there too.
+    plugin.setPort (osk::outputVolIndex, 6.0f);
+    plugin.reactivate();
+    auto withNewValue = startCase.setting;
+    withNewValue.push_back ({ osk::outputVolIndex, 6.0f, 0.65f });
+    reference = std::make_unique<ReferenceRender> (withNewValue, blockLength);
+    expectSameBlocks ("after reactivation", 50);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Settings, Lv2FirstRun,
+    ::testing::Combine (::testing::ValuesIn (startCases), ::testing::Values (64, 512, 8192)),
+    [] (const auto& caseInfo) { return std::string (std::get<0> (caseInfo.param).name) + "_" + std::to_string (std::get<1> (caseInfo.param)); });
+
+// Once running, a port that changes is a change the plug-in glides to, as the processor glides to a
+// value a host sets between blocks.
+TEST (Lv2InProcessHost, ALaterPortChangeGlidesAsTheProcessorGlides)
+{
+    constexpr int blockLength = 256;
+    const auto& setting = startCases[0].setting;
+    Lv2Instance plugin ({ true, blockLength, 0 });
+    ASSERT_TRUE (plugin.isLoaded());
+    for (const auto& value : setting)
+        plugin.setPort (value.index, value.portValue);
+
+    ReferenceRender gliding (setting, blockLength);
+    auto moved = setting;
+    moved.push_back ({ osk::meqLowPeakIndex, 1.0f, 0.1f });
+    moved.push_back ({ osk::inputVolIndex, -6.0f, 0.35f });
+    ReferenceRender startedThere (moved, blockLength);
+
+    double largestGlideDifference = 0.0;
+    for (int block = 0; block < 40; ++block)
+    {
+        if (block == 4)
+        {
+            plugin.setPort (osk::meqLowPeakIndex, 1.0f);
+            plugin.setPort (osk::inputVolIndex, -6.0f);
+            gliding.set (osk::meqLowPeakIndex, 0.1f);
+            gliding.set (osk::inputVolIndex, 0.35f);
+        }
+
+        auto left = noise (blockLength, 7u + static_cast<unsigned> (block)), right = noise (blockLength, 9u + static_cast<unsigned> (block));
+        auto expectedLeft = left, expectedRight = right, thereLeft = left, thereRight = right;
+        plugin.run (left, right);
+        gliding.run (expectedLeft, expectedRight);
+        startedThere.run (thereLeft, thereRight);
+
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], expectedLeft[i]) << "block " << block << ", sample " << i;
+            if (block >= 4 && block < 6)
+                largestGlideDifference = std::max (largestGlideDifference, static_cast<double> (std::abs (left[i] - thereLeft[i])));
+        }
+    }
+
+    EXPECT_GT (largestGlideDifference, 1e-3) << "the change was not glided to";
 }
 
 struct UnboundedCase

@@ -74,6 +74,17 @@ juce::MemoryBlock withoutLv2PortValues (const juce::MemoryBlock& hostState)
     return { stripped.toRawUTF8(), stripped.getNumBytesAsUTF8() };
 }
 
+juce::MemoryBlock withOnlyHostPortValues (const juce::MemoryBlock& hostState, bool withFreeWheeling)
+{
+    const auto turtle = withoutLv2PortValues (hostState).toString();
+    const auto rest = turtle.indexOf ("\tstate:state");
+    juce::String ports = "\tlv2:port [\n\t\tlv2:symbol \"enabled\" ;\n\t\tpset:value 1.0\n\t]";
+    if (withFreeWheeling)
+        ports << " , [\n\t\tlv2:symbol \"freeWheeling\" ;\n\t\tpset:value 0.0\n\t]";
+    const auto document = turtle.substring (0, rest) + ports + " ;\n" + turtle.substring (rest);
+    return { document.toRawUTF8(), document.getNumBytesAsUTF8() };
+}
+
 // Our parameters by index. VST3 keeps the processor's order; an LV2 host lists them by URI,
 // so there each is found by its name, which is its identifier in both formats.
 juce::AudioProcessorParameter& RealHost::parameter (int index)

@@ -50,6 +50,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& forma
 // the wrapper's doing.
 juce::MemoryBlock withoutLv2PortValues (const juce::MemoryBlock& hostState);
 
+// The document with only the host's own ports in its port list, "enabled" (1) and, when asked,
+// "freeWheeling" (0): the form of every LV2 state and preset saved while the parameters were
+// properties, and of any that carries only the plug-in's state.
+juce::MemoryBlock withOnlyHostPortValues (const juce::MemoryBlock& hostState, bool withFreeWheeling);
+
 class RealHost : public ::testing::TestWithParam<const char*>
 {
 protected:

@@ -359,6 +359,91 @@ TEST_P (RealHost, StateRestoresIntoAFreshInstance)
     fresh->releaseResources();
 }
 
+// Every LV2 state and preset saved while the parameters were properties lists no values for their
+// ports, only the host's own, and so does any that carries only the plug-in's state; JUCE's LV2
+// hosting (pluginval's, hosts built on JUCE) then writes its own values of the ports. The state
+// stands whether it is restored before the host prepares the plug-in (JUCE's hosting then makes a
+// new instance and restores into it what it saved) or after, for a second of blocks and after.
+TEST_P (RealHost, Lv2StateWithoutParameterPortValuesStandsBeforeAndAfterPreparing)
+{
+    if (isVst3())
+        GTEST_SKIP() << "a VST3 state holds no port values";
+
+    prepare (2, 2);
+    set (inputVol, 0.6f);
+    set (meqLowPeak, 0.8f);
+    set (meqLowFreq, 0.25f);
+    set (saturationOn, 1.0f);
+    set (outputVol, 0.45f);
+    auto settle = noise (2, 4 * blockSize);
+    process (settle);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    const auto pluginState = [] (const juce::MemoryBlock& hostState) { return hostState.toString().fromFirstOccurrenceOf ("StateString>", false, false); };
+    ASSERT_TRUE (pluginState (state).isNotEmpty());
+
+    const auto gainAt300Hz = [] (juce::AudioPluginInstance& instance)
+    {
+        auto buffer = sine (2, 16384, 300.0, 0.1f);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, blockSize);
+            instance.processBlock (block, midi);
+        }
+        return amplitudeOf (buffer, 300.0, 8192) / 0.1;
+    };
+
+    const auto expectedGain = gainAt300Hz (*plugin);
+    auto defaults = loadPlugin (GetParam());
+    ASSERT_NE (defaults, nullptr);
+    ASSERT_TRUE (defaults->setBusesLayout (plugin->getBusesLayout()));
+    defaults->prepareToPlay (sampleRate, blockSize);
+    ASSERT_GT (std::abs (expectedGain - gainAt300Hz (*defaults)), 0.5) << "the setting sounds like the defaults";
+
+    struct Case
+    {
+        const char* name;
+        bool withFreeWheeling;
+        bool restoredBeforePreparing;
+    };
+
+    for (const auto& c : { Case { "enabled only, after preparing", false, false }, Case { "enabled only, before preparing", false, true },
+                           Case { "enabled and freeWheeling, after preparing", true, false },
+                           Case { "enabled and freeWheeling, before preparing", true, true } })
+    {
+        auto fresh = loadPlugin (GetParam());
+        ASSERT_NE (fresh, nullptr);
+        ASSERT_TRUE (fresh->setBusesLayout (plugin->getBusesLayout()));
+        const auto document = withOnlyHostPortValues (state, c.withFreeWheeling);
+
+        if (! c.restoredBeforePreparing)
+            fresh->prepareToPlay (sampleRate, blockSize);
+
+        fresh->setStateInformation (document.getData(), static_cast<int> (document.getSize()));
+
+        if (c.restoredBeforePreparing)
+            fresh->prepareToPlay (sampleRate, blockSize);
+
+        auto second = noise (2, 86 * blockSize);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < second.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (second.getArrayOfWritePointers(), 2, start, blockSize);
+            fresh->processBlock (block, midi);
+        }
+
+        EXPECT_NEAR (gainAt300Hz (*fresh), expectedGain, 1e-4 * expectedGain) << c.name;
+        juce::MemoryBlock restored;
+        fresh->getStateInformation (restored);
+        EXPECT_EQ (pluginState (restored), pluginState (state)) << c.name;
+        fresh->releaseResources();
+    }
+
+    defaults->releaseResources();
+}
+
 //==============================================================================
 // The audio callback allocates nothing in the plug-in once it has run a block, whatever the host's
 // block lengths, while the host automates parameters, switches programs and sections between blocks.
