@@ -17,6 +17,8 @@ packages=(
   # The manual and the manual pages (pandoc, weasyprint); the install and package checks: lilv's
   # lv2info, the desktop entry's validator, man, dpkg's tools and lintian; pdftoppm to look at pages.
   pandoc weasyprint man-db lilv-utils desktop-file-utils dpkg-dev lintian poppler-utils
+  # LV2's validator (lv2_validate, from lv2-dev, runs sordi's sord_validate) and lv2file, an offline LV2 host.
+  sordi lv2file
   # The Windows build and its checks: MinGW-w64 (POSIX threads), its zlib, Wine, and unzip.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 unzip
 )
