@@ -163,9 +163,10 @@ protected:
 
     // Waits until the window shows what the snapshot at that scale draws, on the whole panel but the
     // preset name (hosts set their values at start, which marks it "*").
-    void expectShowsSnapshot (unsigned long view, const juce::String& scale, float factor, const juce::String& what)
+    void expectShowsSnapshot (unsigned long view, const juce::String& scale, float factor, const juce::String& what,
+                              const std::vector<std::pair<juce::String, float>>& settings = {})
     {
-        const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), scale, {}, outputFolder());
+        const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), scale, settings, outputFolder());
         ASSERT_TRUE (expected.isValid()) << "osk-qx3 snapshot --scale " << scale;
         const auto label = (juce::Rectangle<int> (228, 5, 254, 19).toFloat() * factor).getSmallestIntegerContainer();
         juce::Image onScreen;
@@ -419,6 +420,13 @@ protected:
 
     juce::File session() const { return home.getChildFile ("session").getChildFile ("qx3.ardour"); }
 
+    // A session saved by an earlier version, copied in as Ardour left it.
+    void copySession (const char* fixture)
+    {
+        ASSERT_TRUE (resource (fixture).copyDirectoryTo (session().getParentDirectory()));
+        ASSERT_TRUE (session().existsAsFile());
+    }
+
     void makeSession()
     {
         ASSERT_TRUE (run ({ "ardour7-lua", resource ("make-session.lua").getFullPathName(), session().getParentDirectory().getFullPathName(),
@@ -444,10 +452,10 @@ protected:
         return text;
     }
 
-    void startArdour()
+    void startArdour (const char* savedSession = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE (prepareHome());
-        ASSERT_NO_FATAL_FAILURE (makeSession());
+        ASSERT_NO_FATAL_FAILURE (savedSession != nullptr ? copySession (savedSession) : makeSession());
         ASSERT_NE (start ({ "ardour", "-n", "-a", session().getFullPathName().toStdString() }, ardourEnvironment(), "ardour-" + format() + ".log"), nullptr);
         ASSERT_TRUE (ask ("print ('ready')", patienceMs).contains ("ready")) << "Ardour did not load the session";
     }
@@ -588,6 +596,22 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     double held = -1.0;
     EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("inputVol")) - expectedHeld) < tolerance; }, 5000))
         << "Ardour holds inputVol = " << held;
+}
+
+// A session saved while the LV2's parameters were properties (release 1.0.4; made by ardour7-lua,
+// the values set through Ardour's controls of the properties) holds no values for the ports: the
+// plug-in's own state brings its setting back, which the panel shows.
+TEST_P (Ardour, SessionSavedWhileTheParametersWerePropertiesRestoresItsSetting)
+{
+    if (format() != "LV2")
+        GTEST_SKIP() << "the properties were the LV2's";
+
+    ASSERT_NO_FATAL_FAILURE (startArdour ("property-era-session"));
+    const auto view = openEditor();
+    ASSERT_NE (view, 0ul);
+    expectShowsSnapshot (view, "1", 1.0f, "ardour-property-era-session",
+                         { { "inputVol", 0.7f }, { "meqLowPeak", 0.8f }, { "meqLowFreq", 0.5f }, { "saturationOn", 1.0f },
+                           { "eqpHighBoost", 0.6f }, { "outputVol", 0.4f } });
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, Ardour, ::testing::Values ("LV2", "VST3"), [] (const auto& testInfo) { return testInfo.param; });
