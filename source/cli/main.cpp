@@ -2,6 +2,7 @@
 // and plots the response of a setting, lists the parameters, runs a demonstration and pictures the window.
 #include "cli/CommandLine.h"
 #include "cli/DemoCommand.h"
+#include "cli/MeasureCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/ResponseCommand.h"
@@ -20,6 +21,7 @@ usage: osk-qx3 COMMAND [options]
 commands:
   render     render audio files through the processor
   response   measure and plot the frequency response of a setting
+  measure    measure a setting's aliasing, distortion, match to the analog networks, delay and tail
   params     list the 22 parameters with their values
   demo       render a synthesised demonstration and plot its setting
   snapshot   render the plug-in's window for a setting into a PNG
@@ -36,6 +38,7 @@ struct Command
 constexpr Command commands[] = {
     { "render", runRender },
     { "response", runResponse },
+    { "measure", runMeasure },
     { "params", runParams },
     { "demo", runDemo },
     { "snapshot", runSnapshot },

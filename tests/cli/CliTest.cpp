@@ -388,9 +388,33 @@ TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
     EXPECT_EQ (differing, 0);
 }
 
+// The table names every measurement, and the files take the prefix as given, a dot in it included.
+TEST_F (CliTest, MeasureWritesItsTableCsvAndPlotsUnderThePrefixGiven)
+{
+    const auto run = runProgram ({ "measure", "--rate", "44100", "-o", "take0.5" }, folder);
+    ASSERT_EQ (run.status, 0) << run.output;
+
+    for (const char* heading : { "aliasing", "harmonic distortion", "equaliser against the analog networks", "time offset", "tail after a burst" })
+        EXPECT_TRUE (run.output.contains (heading)) << heading << "\n" << run.output;
+
+    for (const char* name : { "take0.5.csv", "take0.5-aliasing.png", "take0.5-spectrum.png", "take0.5-distortion.png", "take0.5-equaliser.png" })
+        EXPECT_GT (file (name).getSize(), 1000) << name;
+
+    // 15 aliasing cases, 2 x 105 levels of 4 quantities, the equaliser's grid, offset and tail.
+    const auto rows = juce::StringArray::fromLines (file ("take0.5.csv").loadFileAsString().trim());
+    int aliasingRows = 0, distortionRows = 0;
+    for (const auto& row : rows)
+    {
+        aliasingRows += row.startsWith ("aliasing,") ? 1 : 0;
+        distortionRows += row.startsWith ("distortion,") ? 1 : 0;
+    }
+    EXPECT_EQ (aliasingRows, 30);
+    EXPECT_EQ (distortionRows, 2 * 105 * 4);
+}
+
 TEST_F (CliTest, HelpDescribesEveryCommand)
 {
-    for (const char* command : { "render", "response", "params", "demo" })
+    for (const char* command : { "render", "response", "params", "demo", "measure" })
     {
         const auto run = runProgram ({ command, "--help" }, folder);
         EXPECT_EQ (run.status, 0);

@@ -1,0 +1,93 @@
+// The measurements' own arithmetic against cases whose answer is known: lines of known amplitude in
+// a spectrum, the processor with its power off (a wire), and the saturation curve's low-level law.
+#include "cli/Measure.h"
+#include "cli/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace osk::cli
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+double decibels (double powerRatio) { return 10.0 * std::log10 (powerRatio); }
+
+// Lines of 0.5, 1e-3 and 1e-6 (-126 dB re the first) on their bins, and one between two bins: each
+// reads A^2 / 2, and the faint ones stand clear of the loud one's skirts.
+TEST (PowerSpectrum, ReadsLinesOfKnownAmplitudeClearOfALoudTone)
+{
+    constexpr int length = 1 << 14;
+    struct Line { double bin, amplitude; };
+    const Line lines[] = { { 1001.0, 0.5 }, { 1201.0, 1e-3 }, { 3001.0, 1e-6 }, { 5000.5, 1e-2 } };
+
+    std::vector<double> samples (length);
+    for (int n = 0; n < length; ++n)
+        for (const auto& line : lines)
+            samples[static_cast<std::size_t> (n)] += line.amplitude * std::sin (2.0 * pi * line.bin * n / length + 0.3);
+
+    const PowerSpectrum spectrum (samples);
+
+    for (const auto& line : lines)
+    {
+        const auto expected = decibels (line.amplitude * line.amplitude / 2.0);
+        const auto bin = static_cast<int> (std::floor (line.bin));
+        EXPECT_NEAR (decibels (spectrum.linePower (bin)), expected, line.bin == std::floor (line.bin) ? 0.01 : 0.2) << "bin " << line.bin;
+    }
+
+    // Nothing where there is no line, 20 bins from the loud one: below -170 dB re it.
+    EXPECT_LT (decibels (spectrum.linePower (1021) / spectrum.linePower (1001)), -170.0);
+}
+
+TEST (PowerSpectrum, OddBinsNearTheFrequency)
+{
+    EXPECT_EQ (oddBinNear (1000.0, 48000.0, 1 << 16), 1365); // 1365.33
+    EXPECT_EQ (oddBinNear (1000.0, 44100.0, 1 << 16), 1487); // 1486.03 rounds up to the odd one
+    EXPECT_EQ (oddBinNear (15000.0, 44100.0, 1 << 17) % 2, 1);
+}
+
+// With the power switch off the processor is a wire: no aliasing, no distortion, the analog
+// reference's unity, no delay and no tail.
+TEST (Measurements, OfTheProcessorWithItsPowerOffAreAWire)
+{
+    Settings wire;
+    wire.values.emplace_back (bypassIndex, 0.0f);
+    wire.values.emplace_back (meqLowPeakIndex, 1.0f); // would boost, were the power on
+
+    const auto aliasing = measureAliasing (wire, 44100.0, 15000.0, 20.0, nullptr);
+    EXPECT_LT (aliasing.largestAliasDb, -170.0);
+    EXPECT_LT (aliasing.totalAliasDb, -150.0);
+
+    const auto distortion = measureDistortion (wire, 44100.0, 1000.0, 6.0);
+    EXPECT_LT (distortion.thdDb, -150.0);
+
+    const auto equaliser = measureEqualiser (wire, 44100.0);
+    ASSERT_FALSE (equaliser.frequencies.empty());
+    EXPECT_LT (equaliser.largestTo20kHz, 1e-4);
+    EXPECT_NEAR (equaliser.measuredDb.front(), 0.0, 1e-4);
+
+    EXPECT_NEAR (measureOffset (wire, 44100.0), 0.0, 1e-9);
+    bool ended = false;
+    EXPECT_EQ (measureTail (wire, 44100.0, ended), 0.0);
+    EXPECT_TRUE (ended);
+}
+
+// A smooth curve's second harmonic grows with the level and its third with the level squared: at
+// low levels the measured H2 rises 1 dB per dB and H3 2 dB per dB, whatever the curve's constants.
+TEST (Measurements, LowLevelHarmonicsFollowTheLawOfASmoothCurve)
+{
+    const Settings setting;
+
+    for (const double tone : { 100.0, 1000.0 })
+    {
+        const auto quiet = measureDistortion (setting, 48000.0, tone, -40.0);
+        const auto louder = measureDistortion (setting, 48000.0, tone, -30.0);
+        EXPECT_NEAR (louder.h2Db - quiet.h2Db, 10.0, 0.1) << tone;
+        EXPECT_NEAR (louder.h3Db - quiet.h3Db, 20.0, 0.2) << tone;
+        EXPECT_GT (quiet.h2Db, quiet.h3Db) << tone;
+    }
+}
+} // namespace
+} // namespace osk::cli
