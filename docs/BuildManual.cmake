@@ -53,6 +53,25 @@ plot(high-atten eqpOn
      "10 kHz at 7:eqpHighAttenFreq=0.5,eqpHighAtten=0.7"
      "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
 
+# The measurements chapter: its figures and plots are what osk-qx3 measure reports for this build,
+# at 44.1 and 96 kHz, and for a full high boost at 16 kHz (the equaliser's hardest case near the top
+# of the band). Each table goes into the text as the program prints it.
+function(measure variable)
+  execute_process(COMMAND ${draw} measure ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE failed
+                  OUTPUT_VARIABLE table ERROR_VARIABLE errors)
+  if(failed)
+    message(FATAL_ERROR "osk-qx3 measure ${ARGN}\n${errors}")
+  endif()
+  # The table without the list of files written after it, indented as a block of the text.
+  string(REGEX REPLACE "\n\n/[^\n]*(\n/[^\n]*)*\n?$" "\n" table "${table}")
+  string(REGEX REPLACE "\n" "\n    " table "    ${table}")
+  set(${variable} "${table}" PARENT_SCOPE)
+endfunction()
+measure(OSK_MEASURED_44100 --rate 44100 -o measured-44k)
+measure(OSK_MEASURED_96000 --rate 96000 -o measured-96k)
+measure(OSK_MEASURED_HIGH_BOOST --rate 44100 --only equaliser --set eqpHighBoost=1 --set "eqpHighBoostFreq=16 kHz"
+        -o measured-high-boost)
+
 # The text, with the version and the parameter table of the program itself.
 set(OSK_VERSION "${VERSION}")
 configure_file("${SOURCE}/manual.md" "${WORK}/manual.md" @ONLY)

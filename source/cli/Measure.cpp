@@ -301,13 +301,15 @@ double measureTail (const Settings& settings, double sampleRate, bool& ended)
     return static_cast<double> (last - burstLength) / sampleRate;
 }
 
-bool measureAll (const Settings& settings, double sampleRate, Measurements& out, std::string& error, std::string& warning)
+bool measureAll (const Settings& settings, double sampleRate, const MeasurementKinds& kinds, Measurements& out, std::string& error,
+                 std::string& warning)
 {
     OSK_QX3AudioProcessor check;
     if (! applySettings (check, settings, error, warning))
         return false;
 
     out = Measurements {};
+    out.kinds = kinds;
     out.sampleRate = sampleRate;
     out.legend = nonDefaultSettings (check);
     double worst = -1e300;
@@ -316,6 +318,9 @@ bool measureAll (const Settings& settings, double sampleRate, Measurements& out,
     {
         for (const auto driveDb : aliasingDrives)
         {
+            if (! kinds.aliasing)
+                break;
+
             ToneSpectrum spectrum;
             out.aliasing.push_back (measureAliasing (settings, sampleRate, toneHz, driveDb, &spectrum));
 
@@ -328,12 +333,18 @@ bool measureAll (const Settings& settings, double sampleRate, Measurements& out,
     }
 
     for (const auto toneHz : distortionTones)
-        for (double level = distortionLowest; level <= distortionHighest + 1e-9; level += distortionStep)
+        for (double level = distortionLowest; kinds.distortion && level <= distortionHighest + 1e-9; level += distortionStep)
             out.distortion.push_back (measureDistortion (settings, sampleRate, toneHz, level));
 
-    out.equaliser = measureEqualiser (settings, sampleRate);
-    out.offsetSamples = measureOffset (settings, sampleRate);
-    out.tailSeconds = measureTail (settings, sampleRate, out.tailEnded);
+    if (kinds.equaliser)
+        out.equaliser = measureEqualiser (settings, sampleRate);
+
+    if (kinds.offset)
+        out.offsetSamples = measureOffset (settings, sampleRate);
+
+    if (kinds.tail)
+        out.tailSeconds = measureTail (settings, sampleRate, out.tailEnded);
+
     return true;
 }
 } // namespace osk::cli

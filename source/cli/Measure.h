@@ -45,8 +45,15 @@ struct EqualiserMatch
     double worstHz = 0.0;                              // where the difference to 20 kHz is largest
 };
 
+// Which measurements to make.
+struct MeasurementKinds
+{
+    bool aliasing = true, distortion = true, equaliser = true, offset = true, tail = true;
+};
+
 struct Measurements
 {
+    MeasurementKinds kinds;
     double sampleRate = 48000.0;
     std::vector<std::string> legend; // the setting's non-default parameters
     std::vector<AliasingCase> aliasing;
@@ -70,6 +77,7 @@ EqualiserMatch measureEqualiser (const Settings& settings, double sampleRate);
 double measureOffset (const Settings& settings, double sampleRate);
 double measureTail (const Settings& settings, double sampleRate, bool& ended);
 
-// Everything above; false with an error when the settings do not apply.
-bool measureAll (const Settings& settings, double sampleRate, Measurements& out, std::string& error, std::string& warning);
+// The kinds asked for; false with an error when the settings do not apply.
+bool measureAll (const Settings& settings, double sampleRate, const MeasurementKinds& kinds, Measurements& out, std::string& error,
+                 std::string& warning);
 } // namespace osk::cli

@@ -31,6 +31,8 @@ PREFIX-equaliser.png:
 options:
   --rate R              sample rate in Hz (default 48000)
   -o, --output PREFIX   file name prefix (default "measure"); the extensions are added to it
+  --only KIND           measure one kind only (aliasing, distortion, equaliser, offset or tail);
+                        repeatable
 )";
 
 const char* const measureExample = R"(
@@ -42,6 +44,8 @@ example:
 struct MeasureRequest
 {
     Settings settings;
+    MeasurementKinds kinds;
+    bool onlySome = false;
     double rate = 48000.0;
     std::string prefix = "measure";
 };
@@ -62,6 +66,20 @@ std::optional<int> parseMeasure (Arguments& args, MeasureRequest& request)
             if (! args.value (request.prefix) || request.prefix.empty())
                 return usage (word + " needs a prefix", measureHelp);
         }
+        else if (word == "--only")
+        {
+            if (! request.onlySome)
+                request.kinds = { false, false, false, false, false };
+            request.onlySome = true;
+
+            args.value (text);
+            auto* kind = text == "aliasing" ? &request.kinds.aliasing : text == "distortion" ? &request.kinds.distortion
+                       : text == "equaliser" ? &request.kinds.equaliser : text == "offset" ? &request.kinds.offset
+                       : text == "tail" ? &request.kinds.tail : nullptr;
+            if (kind == nullptr)
+                return usage ("--only takes aliasing, distortion, equaliser, offset or tail", measureHelp);
+            *kind = true;
+        }
         else
         {
             return usage ("unknown option " + word, measureHelp);
@@ -81,31 +99,63 @@ std::string format (const char* pattern, double a, double b = 0.0, double c = 0.
 }
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+void printAliasing (const Measurements& m)
+{
+    std::cout << "\naliasing (a -6 dBFS tone, the saturation stage on, the input level raised by the drive)\n"
+                 "   tone Hz   drive   largest aliased line        all aliased lines\n";
+    for (const auto& a : m.aliasing)
+        std::cout << format ("  %8.1f  %+4.0f dB  %7.1f dB at %8.1f Hz", a.toneHz, a.driveDb, a.largestAliasDb, a.largestAliasHz)
+                  << format ("   %7.1f dB\n", a.totalAliasDb);
+}
+
+// The two tones side by side, one row a level, every 4 dB.
+void printDistortion (const Measurements& m)
+{
+    const auto levels = m.distortion.size() / std::size (distortionTones);
+    std::cout << "\nharmonic distortion (the saturation stage on), dB re the tone\n"
+              << format ("              %-31.1f", m.distortion.front().toneHz) << format ("%.1f\n", m.distortion[levels].toneHz)
+              << "  level dBFS     THD     H2     H3     H5       THD     H2     H3     H5\n";
+
+    for (std::size_t i = 0; i < levels; ++i)
+    {
+        const auto& low = m.distortion[i];
+        const auto& high = m.distortion[i + levels];
+        if (std::fmod (low.levelDbfs - distortionLowest, 4.0) != 0.0 && low.levelDbfs != distortionHighest)
+            continue;
+
+        std::cout << format ("  %+10.1f %6.1f %6.1f", low.levelDbfs, low.thdDb, low.h2Db) << format (" %6.1f %6.1f", low.h3Db, low.h5Db)
+                  << format ("    %6.1f %6.1f", high.thdDb, high.h2Db) << format (" %6.1f %6.1f\n", high.h3Db, high.h5Db);
+    }
+
+    std::cout << "  (tones in Hz; every 4 dB here, every 0.5 dB in the CSV)\n";
+}
+
 void printTable (const Measurements& m)
 {
     std::cout << identity::productName << " measured at " << format ("%.0f", m.sampleRate) << " Hz\n";
     for (const auto& line : m.legend)
         std::cout << "  " << line << "\n";
 
-    std::cout << "\naliasing (a -6 dBFS tone, the saturation stage on, the input level raised by the drive)\n"
-                 "  tone Hz    drive   largest aliased line      all aliased lines\n";
-    for (const auto& a : m.aliasing)
-        std::cout << format ("  %8.1f  %+5.0f dB  %7.1f dB at %8.1f Hz", a.toneHz, a.driveDb, a.largestAliasDb, a.largestAliasHz)
-                  << format ("  %7.1f dB\n", a.totalAliasDb);
+    if (m.kinds.aliasing)
+        printAliasing (m);
 
-    std::cout << "\nharmonic distortion (the saturation stage on), re the tone\n"
-                 "  tone Hz   level dBFS      THD       H2       H3       H5\n";
-    for (const auto& d : m.distortion)
-        if (std::fmod (d.levelDbfs - distortionLowest, 4.0) == 0.0 || d.levelDbfs == distortionHighest)
-            std::cout << format ("  %7.1f  %+9.1f  ", d.toneHz, d.levelDbfs) << format ("%7.1f  %7.1f  %7.1f  %7.1f\n", d.thdDb, d.h2Db, d.h3Db, d.h5Db);
-    std::cout << "  (every 4 dB here; every 0.5 dB in the CSV)\n";
+    if (m.kinds.distortion)
+        printDistortion (m);
 
-    std::cout << "\nequaliser against the analog networks (the saturation stage off)\n"
-              << format ("  largest difference: %.3f dB to 19 kHz, %.3f dB to 20 kHz (at %.0f Hz)\n", m.equaliser.largestTo19kHz,
-                         m.equaliser.largestTo20kHz, m.equaliser.worstHz)
-              << format ("\ntime offset of the output: %.2f samples (%.4f ms)\n", m.offsetSamples, 1000.0 * m.offsetSamples / m.sampleRate)
-              << format ("tail after a burst: %.1f ms to -140 dBFS", 1000.0 * m.tailSeconds)
-              << (m.tailEnded ? "\n" : " or more (still above at the end)\n");
+    if (m.kinds.equaliser)
+        std::cout << "\nequaliser against the analog networks (the saturation stage off)\n"
+                  << format ("  largest difference: %.3f dB to 19 kHz, %.3f dB to 20 kHz (at %.0f Hz)\n", m.equaliser.largestTo19kHz,
+                             m.equaliser.largestTo20kHz, m.equaliser.worstHz);
+
+    if (m.kinds.offset || m.kinds.tail)
+        std::cout << "\n";
+
+    if (m.kinds.offset)
+        std::cout << format ("time offset of the output: %.2f samples (%.4f ms)\n", m.offsetSamples, 1000.0 * m.offsetSamples / m.sampleRate);
+
+    if (m.kinds.tail)
+        std::cout << format ("tail after a burst: %.1f ms to -140 dBFS", 1000.0 * m.tailSeconds)
+                  << (m.tailEnded ? "\n" : " or more (still above at the end)\n");
 }
 
 bool writeCsv (const juce::File& file, const Measurements& m)
@@ -138,12 +188,15 @@ bool writeCsv (const juce::File& file, const Measurements& m)
         row ("equaliser", none, none, none, m.equaliser.frequencies[i], "analog_db", m.equaliser.analogDb[i]);
     }
 
-    row ("offset", none, none, none, none, "samples", m.offsetSamples);
-    row ("tail", none, none, none, none, "seconds", m.tailSeconds);
+    if (m.kinds.offset)
+        row ("offset", none, none, none, none, "samples", m.offsetSamples);
+    if (m.kinds.tail)
+        row ("tail", none, none, none, none, "seconds", m.tailSeconds);
     return file.replaceWithText (text);
 }
 
-std::vector<Chart> charts (const Measurements& m)
+// Each plot with the end of its file's name; those of kinds not measured are left out.
+std::vector<std::pair<const char*, Chart>> charts (const Measurements& m)
 {
     const auto rate = format ("%.0f Hz", m.sampleRate);
 
@@ -196,7 +249,14 @@ std::vector<Chart> charts (const Measurements& m)
     equaliser.series.push_back ({ "analog networks", m.equaliser.frequencies, m.equaliser.analogDb, false });
     equaliser.series.push_back ({ "processor", m.equaliser.frequencies, m.equaliser.measuredDb, false });
 
-    return { aliasing, spectrum, distortion, equaliser };
+    std::vector<std::pair<const char*, Chart>> plots;
+    if (m.kinds.aliasing)
+        plots.insert (plots.end(), { { "-aliasing.png", aliasing }, { "-spectrum.png", spectrum } });
+    if (m.kinds.distortion)
+        plots.emplace_back ("-distortion.png", distortion);
+    if (m.kinds.equaliser)
+        plots.emplace_back ("-equaliser.png", equaliser);
+    return plots;
 }
 } // namespace
 
@@ -212,7 +272,7 @@ int runMeasure (Arguments& args)
         return usage (error, measureHelp);
 
     Measurements measurements;
-    if (! measureAll (request.settings, request.rate, measurements, error, warning))
+    if (! measureAll (request.settings, request.rate, request.kinds, measurements, error, warning))
         return usage (error, measureHelp);
 
     if (! warning.empty())
@@ -229,13 +289,10 @@ int runMeasure (Arguments& args)
         return fileError ("cannot write " + csv.getFullPathName().toStdString());
 
     std::cout << "\n" << csv.getFullPathName() << "\n";
-    const char* const names[] = { "-aliasing.png", "-spectrum.png", "-distortion.png", "-equaliser.png" };
-    const auto plots = charts (measurements);
-
-    for (std::size_t i = 0; i < plots.size(); ++i)
+    for (const auto& [tail, chart] : charts (measurements))
     {
-        const auto file = named (names[i]);
-        if (! plots[i].writePng (file))
+        const auto file = named (tail);
+        if (! chart.writePng (file))
             return fileError ("cannot write " + file.getFullPathName().toStdString());
         std::cout << file.getFullPathName() << "\n";
     }

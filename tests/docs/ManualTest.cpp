@@ -37,7 +37,7 @@ TEST (Manual, HasEverySectionAndNamesEveryParameter)
     for (const char* heading : { "What OSK-QX3 is", "Signal flow", "The panel", "Using the controls", "The controls",
                                  "The mid-range equalizer", "The program equalizer", "Saturation and level", "Programs and A/B",
                                  "Presets", "Saving", "Window size", "The about panel and the manual", "Installing",
-                                 "The command-line program", "Hosts", "Troubleshooting", "Version and credits" })
+                                 "The command-line program", "Hosts", "Measurements", "Troubleshooting", "Version and credits" })
     {
         const int at = body.indexOf (from, heading);
         EXPECT_GE (at, 0) << heading << " is missing or out of order";
