@@ -251,6 +251,69 @@ EqualiserMatch measureEqualiser (const Settings& settings, double sampleRate)
     return match;
 }
 
+EqualiserSweep measureEqualiserSweep (double sampleRate)
+{
+    // Each case: (identifier, value) pairs on top of the defaults.
+    using Case = std::vector<std::pair<int, float>>;
+    std::vector<Case> cases;
+
+    const auto steps = [] (int selector) {
+        std::vector<float> values;
+        const auto count = selectorPositionCount (selector);
+        for (int position = 0; position < count; ++position)
+            values.push_back (static_cast<float> (position) / static_cast<float> (count - 1));
+        return values;
+    };
+
+    for (const auto& [selector, amount] : { std::pair { meqLowFreqIndex, meqLowPeakIndex }, std::pair { meqMidFreqIndex, meqMidDipIndex },
+                                            std::pair { meqHighFreqIndex, meqHighPeakIndex }, std::pair { eqpHighAttenFreqIndex, eqpHighAttenIndex } })
+        for (const auto step : steps (selector))
+            cases.push_back ({ { selector, step }, { amount, 1.0f } });
+
+    for (const auto step : steps (eqpLowFreqIndex))
+        for (const auto& amounts : { Case { { eqpLowBoostIndex, 1.0f } }, Case { { eqpLowAttenIndex, 1.0f } },
+                                     Case { { eqpLowBoostIndex, 1.0f }, { eqpLowAttenIndex, 1.0f } } })
+        {
+            auto one = amounts;
+            one.emplace_back (eqpLowFreqIndex, step);
+            cases.push_back (one);
+        }
+
+    for (const auto step : steps (eqpHighBoostFreqIndex))
+        for (const auto bandwidth : { 0.0f, 1.0f })
+            cases.push_back ({ { eqpHighBoostFreqIndex, step }, { eqpHighBoostIndex, 1.0f }, { eqpHighBoostBandwidthIndex, bandwidth } });
+
+    EqualiserSweep sweep;
+
+    for (const auto& values : cases)
+    {
+        Settings setting;
+        std::string words;
+        for (const auto& [index, value] : values)
+        {
+            setting.values.emplace_back (index, value);
+            words += (words.empty() ? "" : " ") + parameterIdentifier (index) + "=" + parameterValueText (index, value);
+        }
+
+        const auto match = measureEqualiser (setting, sampleRate);
+        ++sweep.settings;
+
+        if (match.largestTo19kHz > sweep.largestTo19kHz)
+        {
+            sweep.largestTo19kHz = match.largestTo19kHz;
+            sweep.worstTo19kHz = words;
+        }
+
+        if (match.largestTo20kHz > sweep.largestTo20kHz)
+        {
+            sweep.largestTo20kHz = match.largestTo20kHz;
+            sweep.worstTo20kHz = words;
+        }
+    }
+
+    return sweep;
+}
+
 double measureOffset (const Settings& settings, double sampleRate)
 {
     constexpr int largestLag = 2048;
@@ -338,6 +401,9 @@ bool measureAll (const Settings& settings, double sampleRate, const MeasurementK
 
     if (kinds.equaliser)
         out.equaliser = measureEqualiser (settings, sampleRate);
+
+    if (kinds.sweep)
+        out.sweep = measureEqualiserSweep (sampleRate);
 
     if (kinds.offset)
         out.offsetSamples = measureOffset (settings, sampleRate);

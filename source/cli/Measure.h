@@ -45,10 +45,19 @@ struct EqualiserMatch
     double worstHz = 0.0;                              // where the difference to 20 kHz is largest
 };
 
-// Which measurements to make.
+// The equaliser against the analog networks over every selector step with the amounts at their
+// extremes, one section's control at a time, the others flat.
+struct EqualiserSweep
+{
+    int settings = 0;
+    double largestTo19kHz = 0.0, largestTo20kHz = 0.0;
+    std::string worstTo19kHz, worstTo20kHz; // the settings, as "identifier=value" words
+};
+
+// Which measurements to make (the sweep only when asked for).
 struct MeasurementKinds
 {
-    bool aliasing = true, distortion = true, equaliser = true, offset = true, tail = true;
+    bool aliasing = true, distortion = true, equaliser = true, offset = true, tail = true, sweep = false;
 };
 
 struct Measurements
@@ -60,6 +69,7 @@ struct Measurements
     ToneSpectrum worstSpectrum;      // the case with the largest aliased line
     std::vector<DistortionPoint> distortion;
     EqualiserMatch equaliser;
+    EqualiserSweep sweep;
     double offsetSamples = 0.0;      // the output's delay against the input (cross-correlation)
     double tailSeconds = 0.0;        // from the end of a burst until the output stays below -140 dBFS
     bool tailEnded = true;           // false: still above after the time measured
@@ -74,6 +84,7 @@ inline constexpr double tailFloorDbfs = -140.0;
 AliasingCase measureAliasing (const Settings& settings, double sampleRate, double toneHz, double driveDb, ToneSpectrum* spectrum);
 DistortionPoint measureDistortion (const Settings& settings, double sampleRate, double toneHz, double levelDbfs);
 EqualiserMatch measureEqualiser (const Settings& settings, double sampleRate);
+EqualiserSweep measureEqualiserSweep (double sampleRate);
 double measureOffset (const Settings& settings, double sampleRate);
 double measureTail (const Settings& settings, double sampleRate, bool& ended);
 

@@ -33,6 +33,9 @@ options:
   -o, --output PREFIX   file name prefix (default "measure"); the extensions are added to it
   --only KIND           measure one kind only (aliasing, distortion, equaliser, offset or tail);
                         repeatable
+  --sweep               also the equaliser against the analog networks at every selector step
+                        with the amounts at their extremes (one control at a time, the others
+                        flat): the largest difference and where
 )";
 
 const char* const measureExample = R"(
@@ -66,10 +69,14 @@ std::optional<int> parseMeasure (Arguments& args, MeasureRequest& request)
             if (! args.value (request.prefix) || request.prefix.empty())
                 return usage (word + " needs a prefix", measureHelp);
         }
+        else if (word == "--sweep")
+        {
+            request.kinds.sweep = true;
+        }
         else if (word == "--only")
         {
             if (! request.onlySome)
-                request.kinds = { false, false, false, false, false };
+                request.kinds = { false, false, false, false, false, request.kinds.sweep };
             request.onlySome = true;
 
             args.value (text);
@@ -147,6 +154,11 @@ void printTable (const Measurements& m)
                   << format ("  largest difference: %.3f dB to 19 kHz, %.3f dB to 20 kHz (at %.0f Hz)\n", m.equaliser.largestTo19kHz,
                              m.equaliser.largestTo20kHz, m.equaliser.worstHz);
 
+    if (m.kinds.sweep)
+        std::cout << format ("\nequaliser sweep, %.0f settings (every step, the amounts at their extremes)\n", m.sweep.settings)
+                  << format ("  largest difference to 19 kHz: %.3f dB, ", m.sweep.largestTo19kHz) << m.sweep.worstTo19kHz << "\n"
+                  << format ("  largest difference to 20 kHz: %.3f dB, ", m.sweep.largestTo20kHz) << m.sweep.worstTo20kHz << "\n";
+
     if (m.kinds.offset || m.kinds.tail)
         std::cout << "\n";
 
@@ -186,6 +198,12 @@ bool writeCsv (const juce::File& file, const Measurements& m)
     {
         row ("equaliser", none, none, none, m.equaliser.frequencies[i], "measured_db", m.equaliser.measuredDb[i]);
         row ("equaliser", none, none, none, m.equaliser.frequencies[i], "analog_db", m.equaliser.analogDb[i]);
+    }
+
+    if (m.kinds.sweep)
+    {
+        row ("equaliser_sweep", none, none, none, none, "largest_to_19khz_db", m.sweep.largestTo19kHz);
+        row ("equaliser_sweep", none, none, none, none, "largest_to_20khz_db", m.sweep.largestTo20kHz);
     }
 
     if (m.kinds.offset)
