@@ -29,9 +29,9 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
 
-    // Audio thread, between blocks: starts afresh at the current values, every value at once and
-    // each section fully on or off, as a preparation does. Hosts call it when processing stops;
-    // the LV2 wrapper before the first block after activation or a state restore.
+    // Between blocks, never beside one: starts afresh at the current values, every value at once
+    // and each section fully on or off, as a preparation does. VST3 hosts call it when processing
+    // stops; the LV2 wrapper on the audio thread before the first block after activation.
     void reset() override;
 
     // Audio thread.

@@ -213,10 +213,12 @@ float parameterValueFromText (int index, const std::string& text)
             return readNumber (wanted, number) ? (number > 0.0 ? 1.0f : 0.0f) : fallback;
 
         case ParameterKind::level:
-            return readNumber (wanted, number) ? clampedNormal ((number + 20.0) / 40.0) : fallback;
-
         case ParameterKind::amount:
-            return readNumber (wanted, number) ? clampedNormal (number / 10.0) : fallback;
+        {
+            const auto range = displayRange (index);
+            const auto minimum = static_cast<double> (range.minimum), maximum = static_cast<double> (range.maximum);
+            return readNumber (wanted, number) ? clampedNormal ((number - minimum) / (maximum - minimum)) : fallback;
+        }
 
         case ParameterKind::selector:
         {

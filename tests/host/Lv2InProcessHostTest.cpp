@@ -634,7 +634,7 @@ INSTANTIATE_TEST_SUITE_P (
                        UnboundedCase { "boundedButRunLonger", { true, 128, 0 }, 700, 128 }),
     [] (const ::testing::TestParamInfo<UnboundedCase>& caseInfo) { return std::string (caseInfo.param.name); });
 // The audio thread allocates nothing for what these hosts ask: values set between steps and sent
-// back, every value asked for, runs split into pieces.
+// back, every value asked for, runs split into pieces, a first run after a new activation.
 TEST (Lv2InProcessHost, RunAllocatesNothingAfterItsFirstBlock)
 {
     Lv2Instance plugin ({ false, 256, 0 });
@@ -653,6 +653,10 @@ TEST (Lv2InProcessHost, RunAllocatesNothingAfterItsFirstBlock)
             if ((index + block) % 3 == 0)
                 plugin.sendSet (index, sentValue ((index + block) % osk::numParameters));
         plugin.sendGet (block % 2 == 0 ? -1 : block % osk::numParameters);
+
+        // Now and then the host deactivates and activates again: the next run starts afresh.
+        if (block % 10 == 9)
+            plugin.reactivate();
 
         const auto length = lengths[static_cast<std::size_t> (block) % std::size (lengths)];
         left = noise (length, static_cast<unsigned> (block));
