@@ -140,6 +140,11 @@ bool Chart::writePng (const juce::File& file) const
         legendY += 22.0f;
     }
 
+    return writePngFile (image, file);
+}
+
+bool writePngFile (const juce::Image& image, const juce::File& file)
+{
     juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temporary.getFile());

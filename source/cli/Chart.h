@@ -16,6 +16,9 @@ struct ChartSeries
     bool dots = false; // points rather than a line
 };
 
+// Writes the image as a PNG through a temporary file renamed into place.
+bool writePngFile (const juce::Image& image, const juce::File& file);
+
 struct Chart
 {
     std::string title, xLabel, yLabel;

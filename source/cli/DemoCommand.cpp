@@ -35,18 +35,6 @@ void report (const char* name, const juce::AudioBuffer<float>& buffer)
     }
 }
 
-// The rendered file, read back for its levels.
-bool readRendered (const juce::File& file, juce::AudioBuffer<float>& buffer)
-{
-    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
-
-    if (reader == nullptr)
-        return false;
-
-    buffer.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-    return reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-}
-
 Settings demonstrationSetting()
 {
     Settings settings;
@@ -104,7 +92,7 @@ int makeDemonstration (const juce::File& out)
 
     juce::AudioBuffer<float> output;
 
-    if (! readRendered (rendered, output))
+    if (! readAudioFile (rendered, output))
         return fileError ("cannot read back " + rendered.getFullPathName().toStdString());
 
     printSummary (curve, input, output, out);

@@ -83,6 +83,17 @@ juce::int64 lengthOf (const juce::File& input)
     return reader != nullptr ? reader->lengthInSamples : -1;
 }
 
+bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
+
+    if (reader == nullptr)
+        return false;
+
+    buffer.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    return reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+}
+
 RenderResult renderFile (const RenderJob& job, const RenderOptions& options, std::atomic<juce::int64>& framesDone)
 {
     RenderResult result;

@@ -48,6 +48,9 @@ juce::AudioFormatManager& audioFormats();
 // Frames in a readable audio file, or -1.
 juce::int64 lengthOf (const juce::File& input);
 
+// The whole of a readable audio file; false when it cannot be read.
+bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer);
+
 // One file. `framesDone` grows as blocks are written, for a progress display.
 RenderResult renderFile (const RenderJob& job, const RenderOptions& options, std::atomic<juce::int64>& framesDone);
 

@@ -1,6 +1,8 @@
 // Response measurement and plotting.
 #include "cli/Response.h"
 
+#include "cli/Chart.h"
+
 #include "ProductIdentity.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -204,13 +206,6 @@ bool writePlot (const juce::File& file, const std::vector<ResponseCurve>& curves
         legendY += 10.0f;
     }
 
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return writePngFile (image, file);
 }
 } // namespace osk::cli

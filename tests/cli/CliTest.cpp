@@ -53,13 +53,8 @@ juce::AudioBuffer<float> testSignal (int channels, double rate, double seconds, 
 
 juce::AudioBuffer<float> readWav (const juce::File& file)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
-    if (reader == nullptr)
-        return {};
-
-    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-    return buffer;
+    juce::AudioBuffer<float> buffer;
+    return readAudioFile (file, buffer) ? buffer : juce::AudioBuffer<float>();
 }
 
 // What the program should produce: the processor in-process, same settings, 512-sample blocks.

@@ -12,13 +12,8 @@ namespace
 {
 juce::AudioBuffer<float> readWav (const juce::File& file)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
-    if (reader == nullptr)
-        return {};
-
-    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-    return buffer;
+    juce::AudioBuffer<float> buffer;
+    return readAudioFile (file, buffer) ? buffer : juce::AudioBuffer<float>();
 }
 
 juce::String run (const juce::StringArray& command, int& status)
