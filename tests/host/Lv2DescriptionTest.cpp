@@ -104,7 +104,7 @@ TEST (Lv2Description, ContinuousPortsAreInTheUnitsTheirTextsRead)
 }
 
 // The bundle's description passes LV2's own validator (lv2-dev's lv2_validate, which runs sordi's
-// sord_validate against the LV2 specifications' schemas): no undefined property, no feature
+// sord_validate against the schemas of LV2's own vocabularies): no undefined property, no feature
 // listed as extension data or the reverse, no project property on what is not a project.
 TEST (Lv2Description, ValidatesWithoutErrors)
 {
