@@ -79,6 +79,7 @@ bool loadPreset (OSK_QX3AudioProcessor& processor, const juce::File& file, std::
             return false;
     }
 }
+
 // A label compared as a user types it: case and spaces aside ("60hz" is "60 Hz").
 juce::String comparable (const juce::String& text)
 {
