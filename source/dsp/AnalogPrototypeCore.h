@@ -6,9 +6,11 @@
 #include "BilinearTransform.h"
 #include "RateLengths.h"
 #include "SZBase.h"
+#include "SectionTables.h"
 #include "StereoLanes.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -56,7 +58,7 @@ public:
 
     void setAnalogCoefficients (const double* denominator, const double* numerator) override
     {
-        const auto rate = static_cast<double> (sampleRate);
+        const auto rate = bilinearRate();
         const double a0 = bilinearCoefficient (denominator, Order, 0, rate);
 
         for (int k = 1; k <= Order; ++k)
@@ -131,6 +133,26 @@ public:
         x[0] = input;
         y[0] = output;
         return output;
+    }
+
+    // The High quality plan: the networks as drawn (each table's highest rate band, which the
+    // sections read through componentRate), mapped by a bilinear transform prewarped so that
+    // `prewarpHz` (the section's resonance, set by its update) lands exactly on itself.
+    bool exactNetwork = false;
+    double prewarpHz = 0.0;
+
+    float componentRate() const noexcept { return exactNetwork ? andAbove : sampleRate; }
+
+    // The rate whose K = 2 x rate the transform uses: the sample rate itself unless prewarped.
+    double bilinearRate() const noexcept
+    {
+        const auto rate = static_cast<double> (sampleRate);
+
+        if (! exactNetwork || ! (prewarpHz > 0.0) || prewarpHz >= 0.45 * rate)
+            return rate;
+
+        constexpr double pi = 3.141592653589793;
+        return pi * prewarpHz / std::tan (pi * prewarpHz / rate);
     }
 
     // True while a glide moves the coefficients.

@@ -115,7 +115,7 @@ PultecEqp1a::Components PultecEqp1a::components() const
 {
     const auto& boostStep = rowFor (highBoostSteps, highBoostFrequencyControl);
     const auto boostIndex = static_cast<std::size_t> (&boostStep - highBoostSteps.data());
-    const double k = rowFor (highBoostRateBands, sampleRate).k[boostIndex];
+    const double k = rowFor (highBoostRateBands, componentRate()).k[boostIndex];
     const auto& lowStep = rowFor (lowFrequencySteps, lowFrequencyControl);
 
     Components c {};
@@ -161,6 +161,8 @@ AnalogTransfer<5> PultecEqp1a::analogTransfer() const
 void PultecEqp1a::updateCoefficients()
 {
     prepareUpdate();
+    const auto c = components();
+    prewarpHz = 1.0 / (2.0 * 3.141592653589793 * std::sqrt (c.lb * c.cb)); // the high boost's resonance
     const auto transfer = analogTransfer();
     setAnalogCoefficients (transfer.denominator.data(), transfer.numerator.data());
 }

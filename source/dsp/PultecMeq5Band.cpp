@@ -3,6 +3,8 @@
 
 #include "RateLengths.h"
 
+#include <cmath>
+
 namespace osk
 {
 void PultecMeq5Band::setSampleRate (float rate)
@@ -14,6 +16,8 @@ void PultecMeq5Band::setSampleRate (float rate)
 void PultecMeq5Band::updateCoefficients()
 {
     prepareUpdate();
+    const auto pair = resonator();
+    prewarpHz = 1.0 / (2.0 * 3.141592653589793 * std::sqrt (pair.inductance * pair.capacitance));
     const auto transfer = analogTransfer();
     setAnalogCoefficients (transfer.denominator.data(), transfer.numerator.data());
 }

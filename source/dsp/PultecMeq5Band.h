@@ -36,11 +36,11 @@ struct CapacitanceFactors
 template <std::size_t NumSteps, std::size_t NumRateBands>
 SeriesResonator pickResonator (const std::array<ResonatorStep, NumSteps>& steps,
                                const std::array<CapacitanceFactors<NumSteps>, NumRateBands>& rateBands,
-                               float frequencyControl, float sampleRate) noexcept
+                               float frequencyControl, float componentRate) noexcept
 {
     const auto& step = rowFor (steps, frequencyControl);
     const auto index = static_cast<std::size_t> (&step - steps.data());
-    return { step.inductance, rowFor (rateBands, sampleRate).factor[index] * step.capacitance };
+    return { step.inductance, rowFor (rateBands, componentRate).factor[index] * step.capacitance };
 }
 
 class PultecMeq5Band : public SZBase2x

@@ -29,7 +29,7 @@ constexpr std::array<CapacitanceFactors<steps.size()>, 3> rateBands { {
 
 SeriesResonator PultecMeq5Low::resonator() const
 {
-    return pickResonator (steps, rateBands, frequencyControl, sampleRate);
+    return pickResonator (steps, rateBands, frequencyControl, componentRate());
 }
 
 AnalogTransfer<2> PultecMeq5Low::analogTransfer() const

@@ -45,7 +45,7 @@ float antiLogTaper (float amount) noexcept
 
 SeriesResonator PultecMeq5Mid::resonator() const
 {
-    return pickResonator (steps, rateBands, frequencyControl, sampleRate);
+    return pickResonator (steps, rateBands, frequencyControl, componentRate());
 }
 
 AnalogTransfer<2> PultecMeq5Mid::analogTransfer() const

@@ -49,12 +49,24 @@ void TarvikPtc::selectRealisation (Realisation wanted) noexcept
 {
     kernels = vector::kernelsFor (wanted);
     running = kernels != nullptr ? wanted : Realisation::perSample;
+    forEachOversamplingStage ([this] (auto& stage) { stage.select (running); });
+}
 
-    for (auto* stage : { static_cast<OversamplingStage<15>*> (&up4x), static_cast<OversamplingStage<15>*> (&down4x) })
-        stage->select (running);
+template <typename Stage>
+void TarvikPtc::forEachOversamplingStage (Stage&& stage) noexcept
+{
+    for (auto* fourTimes : { static_cast<OversamplingStage<15>*> (&up4x), static_cast<OversamplingStage<15>*> (&down4x) })
+        stage (*fourTimes);
 
-    for (auto* stage : { static_cast<OversamplingStage<14>*> (&up2x), static_cast<OversamplingStage<14>*> (&down2x) })
-        stage->select (running);
+    for (auto* twoTimes : { static_cast<OversamplingStage<14>*> (&up2x), static_cast<OversamplingStage<14>*> (&down2x),
+                            static_cast<OversamplingStage<14>*> (&hostDown) })
+        stage (*twoTimes);
+}
+
+void TarvikPtc::setQuality (Quality wanted) noexcept
+{
+    plan = wanted;
+    setSampleRate (sampleRate);
 }
 
 //==============================================================================
@@ -64,12 +76,20 @@ void TarvikPtc::setSampleRate (float rate)
 {
     DspBase::setSampleRate (rate);
     oversampled = rate < oversamplingBelowRate;
+    const bool high = plan == Quality::high;
+    zoneFactor = rate < highZoneTwiceFromRate ? 4 : 2;
     const float eqRate = oversampled ? 2.0f * rate : rate;
-    const float saturationRate = oversampled ? 4.0f * rate : 2.0f * rate;
+    const float zoneRate = eqRate * static_cast<float> (zoneFactor);
+    const float saturationRate = high ? zoneRate : oversampled ? 4.0f * rate : 2.0f * rate;
 
-    for (SZBase* section : { static_cast<SZBase*> (&meqLow), static_cast<SZBase*> (&meqMid),
-                             static_cast<SZBase*> (&meqHigh), static_cast<SZBase*> (&eqp) })
-        section->setSampleRate (eqRate);
+    for (auto* band : { static_cast<PultecMeq5Band*> (&meqLow), static_cast<PultecMeq5Band*> (&meqMid), static_cast<PultecMeq5Band*> (&meqHigh) })
+    {
+        band->exactNetwork = high;
+        band->setSampleRate (eqRate);
+    }
+
+    eqp.exactNetwork = high;
+    eqp.setSampleRate (high ? zoneRate : eqRate);
 
     highPass.setSampleRate (saturationRate);
     setDcCutoff();
@@ -77,10 +97,11 @@ void TarvikPtc::setSampleRate (float rate)
     highEmphasis.setSampleRate (saturationRate);
     setEmphasisShelves();
 
-    // The EQ fades step once per EQ-rate sample, the saturation fade once per host sample.
+    // The EQ fades step once per EQ-rate sample, the saturation fade once per host sample (High:
+    // the program and saturation fades once per sub-sample of the zone).
     midrangeFade.setLength (fadeLength (eqRate));
-    programFade.setLength (fadeLength (eqRate));
-    saturationFade.setLength (fadeLength (rate));
+    programFade.setLength (fadeLength (high ? zoneRate : eqRate));
+    saturationFade.setLength (fadeLength (high ? zoneRate : rate));
 }
 
 void TarvikPtc::clearState()
@@ -92,10 +113,7 @@ void TarvikPtc::clearState()
     highPass.clearState();
     lowEmphasis.clearState();
     highEmphasis.clearState();
-    up4x.clearState();
-    down4x.clearState();
-    up2x.clearState();
-    down2x.clearState();
+    forEachOversamplingStage ([] (auto& stage) { stage.clearState(); });
     interpolator.clearState();
 }
 
@@ -157,6 +175,9 @@ void TarvikPtc::processStereoBlock (float* left, float* right, int numSamples)
 {
     float* const channels[] = { left, right };
 
+    if (plan == Quality::high)
+        return kernels != nullptr ? processRunsHigh<Lanes> (channels, numSamples) : processBlockHigh<Lanes> (channels, numSamples);
+
     if (kernels != nullptr)
         processRuns<Lanes> (channels, numSamples);
     else
@@ -166,6 +187,9 @@ void TarvikPtc::processStereoBlock (float* left, float* right, int numSamples)
 void TarvikPtc::processMonoBlock (float* samples, int numSamples)
 {
     float* const channels[] = { samples };
+
+    if (plan == Quality::high)
+        return kernels != nullptr ? processRunsHigh<double> (channels, numSamples) : processBlockHigh<double> (channels, numSamples);
 
     if (kernels != nullptr)
         processRuns<double> (channels, numSamples);

@@ -17,6 +17,17 @@
 //                 -> writeRun
 //         every section off, below 68100 Hz: interpolator.processAlone on the buffers
 //
+// High (TarvikPtcHigh.cpp): the mid-range section where Standard runs it, then the zone: every
+// mid-range-rate sample oversampled by the zone factor (four below 136000 Hz, two from it: 352.8 or
+// 384 kHz at every host rate up to 192 kHz), the program section and the saturation stage there, each
+// fading on the zone's sub-samples, and back; below 68100 Hz a decimator brings the mid-range rate back
+// to the host's instead of dropping the second sub-sample. Every network is as drawn and prewarped.
+//
+//   per sample: interpolator -> processStreamSample: midrangeWet, zone -> hostDown
+//   runs:       readRun -> interpolator -> runMidrange -> interleave -> runZone (at rest one kernel:
+//               saturateWithProgram, saturate, or programZone; fading or gliding, zone per sample)
+//               -> hostDown -> writeRun
+//
 // Lifecycle and the block calls are in TarvikPtc.cpp, the parameters and section updates in
 // TarvikPtcParameters.cpp, the frame conversions in ChainFrames.h, the steps both paths share in
 // TarvikPtcSteps.h.
@@ -32,6 +43,7 @@
 #include "PultecMeq5High.h"
 #include "PultecMeq5Low.h"
 #include "PultecMeq5Mid.h"
+#include "Quality.h"
 #include "Realisation.h"
 #include "SectionFade.h"
 #include "TarvikHighPass.h"
@@ -46,6 +58,7 @@ class TarvikPtc : public FxBase
 {
 public:
     static constexpr float oversamplingBelowRate = 68100.0f;
+    static constexpr float highZoneTwiceFromRate = 136000.0f; // High: the zone at 2x the mid-range rate from here
 
     // Fixed input factors that bring the passive networks' flat loss back to unity.
     static constexpr double midrangeInputFactor = 12.475;
@@ -59,6 +72,11 @@ public:
     // next, with the saturation stage in one vector kernel.
     void selectRealisation (Realisation wanted) noexcept;
     Realisation realisation() const noexcept { return running; }
+
+    // The plan for the next setSampleRate, which this also calls; the owner then resets the chain
+    // and applies every value, as after a preparation. Allocates nothing.
+    void setQuality (Quality wanted) noexcept;
+    Quality quality() const noexcept { return plan; }
 
     void setSampleRate (float rate) override;
     void reset() override;
@@ -97,8 +115,17 @@ public:
     OversamplingDecimator<14, 2> down2x;
     HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
 
+    // High: the zone's factor over the mid-range rate (4 or 2; the zone runs on up4x and down4x or
+    // up2x and down2x), and the decimator from the mid-range rate to the host's.
+    std::size_t zoneFactor = 4;
+    OversamplingDecimator<14, 2> hostDown;
+
+    // The saturation stage's oversampling factor over the frames it is given.
+    std::size_t saturationFactor() const noexcept { return plan == Quality::high ? zoneFactor : oversampled ? 4 : 2; }
+
     // Frames per run of the vector realisations.
     static constexpr int runLength = 128;
+    static constexpr int maxRunSamples = 2 * runLength; // High below 68100 Hz: two mid-range-rate samples a frame
 
 private:
     // A sample frame is a double in mono and Lanes (both channels together) in stereo.
@@ -107,6 +134,32 @@ private:
 
     template <typename Value>
     void processRuns (float* const* channels, int numSamples) noexcept;
+
+    template <typename Value>
+    void processBlockHigh (float* const* channels, int numSamples) noexcept;
+
+    template <typename Value>
+    void processRunsHigh (float* const* channels, int numSamples) noexcept;
+
+    template <typename Value>
+    Value processStreamSample (Value sample, bool lastSample) noexcept;
+
+    template <typename Value>
+    Value zone (Value sample, bool lastSample) noexcept;
+
+    template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
+    Value zoneAt (Value sample, Interpolator& up, Decimator& down, bool lastSample) noexcept;
+
+    template <typename Value>
+    void runZone (Value* samples, int numSamples, int perFrame, bool lastRun) noexcept;
+
+    template <typename Value>
+    void runZoneAtRest (Value* samples, int numSamples) noexcept;
+
+    vector::SaturationStage saturationStage() noexcept;
+
+    template <typename Value>
+    void decimateToHostRate (const Value* samples, Value* frames, int numFrames) noexcept;
 
     // One run of frames through a section, in place: `first` holds the frames (in the oversampled
     // plan the first EQ-rate sub-samples), `second` the second sub-samples.
@@ -151,6 +204,10 @@ private:
     void setDcCutoff() noexcept;
     void setEmphasisShelves();
 
+    template <typename Stage>
+    void forEachOversamplingStage (Stage&& stage) noexcept;
+
+    Quality plan = Quality::standard;
     Realisation running = Realisation::perSample;
     const vector::Kernels* kernels = nullptr;
     blockform::Biquad shelfBlocks[vector::SaturationStage::numShelves];

@@ -2,7 +2,6 @@
 // the vector realisations are held to.
 #include "ChainFrames.h"
 #include "TarvikPtcSteps.h"
-#include "ValveCurve.h"
 
 namespace osk
 {
@@ -70,27 +69,6 @@ Value TarvikPtc::processFramesOversampled (Value first, Value second, bool lastS
         first = sectionStep (saturationFade, saturationActive, first, saturate<Value, 4> (first, up4x, down4x), lastSample);
 
     return first;
-}
-
-// Zero-stuffing, interpolation, emphasis, curve, de-emphasis, high-pass, decimation; the output
-// is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
-// in turn before the next one (the same result as sub-sample by sub-sample), so the processor can
-// overlap the filters' recursions.
-template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
-Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcept
-{
-    std::array<Value, Factor> s;
-    up.run (static_cast<double> (Factor) * dry, s);
-    lowEmphasis.emphasis (s);
-    highEmphasis.emphasis (s);
-
-    for (auto& v : s)
-        v = valveCurve (v);
-
-    lowEmphasis.deEmphasis (s);
-    highEmphasis.deEmphasis (s);
-    highPass.process (s);
-    return down.run (s);
 }
 
 template void TarvikPtc::processBlock<double> (float* const*, int) noexcept;

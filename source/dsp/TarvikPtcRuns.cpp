@@ -108,7 +108,11 @@ void TarvikPtc::runMidrange (Value* first, Value* second, int numFrames, bool la
         {
             const Value secondWet = midrangeWet (second[i]);
             first[i] = sectionStep (midrangeFade, midrangeActive, first[i], firstWet, lastSample);
-            second[i] = sectionStep (midrangeFade, midrangeActive, second[i], secondWet, lastSample);
+
+            // High plays the second sub-sample: a fade-out that ended on the first leaves it dry.
+            // (Standard drops it after the program section's history, as it always has.)
+            if (midrangeActive || plan != Quality::high)
+                second[i] = sectionStep (midrangeFade, midrangeActive, second[i], secondWet, lastSample);
         }
         else
         {
@@ -157,13 +161,13 @@ void TarvikPtc::runProgram (Value* first, Value* second, int numFrames, bool las
     }
 }
 
-template <typename Value>
-void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexcept
+// The saturation stage's filters and state for a kernel, the block forms made current.
+vector::SaturationStage TarvikPtc::saturationStage() noexcept
 {
     refreshBlockForms();
 
     vector::SaturationStage stage;
-    const bool fourTimes = oversampled;
+    const bool fourTimes = saturationFactor() == 4;
     stage.upTables = fourTimes ? &up4x.modeTables() : &up2x.modeTables();
     stage.upState = fourTimes ? &up4x.modeState() : &up2x.modeState();
     stage.downTables = fourTimes ? &down4x.modeTables() : &down2x.modeTables();
@@ -180,7 +184,14 @@ void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexc
 
     stage.highPass = &highPassBlock;
     stage.highPassState = &highPass.state.left;
+    return stage;
+}
 
+template <typename Value>
+void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexcept
+{
+    const auto stage = saturationStage();
+    const bool fourTimes = saturationFactor() == 4;
     alignas (64) double monoPairs[2 * runLength];
     alignas (64) double wet[2 * runLength];
     const double* dry = asPairs (frames, monoPairs, numFrames);
@@ -195,7 +206,7 @@ void TarvikPtc::runSaturation (Value* frames, int numFrames, bool lastRun) noexc
 
 void TarvikPtc::refreshBlockForms() noexcept
 {
-    const std::size_t factor = oversampled ? 4 : 2;
+    const std::size_t factor = saturationFactor();
     const double* coefficients[] = { lowEmphasis.emphasisCoefficients.data(), highEmphasis.emphasisCoefficients.data(),
                                      lowEmphasis.deEmphasisCoefficients.data(), highEmphasis.deEmphasisCoefficients.data() };
 
@@ -207,6 +218,8 @@ void TarvikPtc::refreshBlockForms() noexcept
         highPassBlock = blockform::highPassOf (highPass.g, highPass.G, factor);
 }
 
+template void TarvikPtc::runMidrange<double> (double*, double*, int, bool) noexcept;
+template void TarvikPtc::runMidrange<Lanes> (Lanes*, Lanes*, int, bool) noexcept;
 template void TarvikPtc::processRuns<double> (float* const*, int) noexcept;
 template void TarvikPtc::processRuns<Lanes> (float* const*, int) noexcept;
 } // namespace osk

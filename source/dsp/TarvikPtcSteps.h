@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TarvikPtc.h"
+#include "ValveCurve.h"
 
 namespace osk
 {
@@ -26,5 +27,26 @@ Value TarvikPtc::sectionStep (SectionFade& fade, bool& active, Value dry, Value 
 
     fade.advance (lastSample, active);
     return fade.blend (dry, wet);
+}
+
+// Zero-stuffing, interpolation, emphasis, curve, de-emphasis, high-pass, decimation; the output
+// is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
+// in turn before the next one (the same result as sub-sample by sub-sample), so the processor can
+// overlap the filters' recursions.
+template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
+Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcept
+{
+    std::array<Value, Factor> s;
+    up.run (static_cast<double> (Factor) * dry, s);
+    lowEmphasis.emphasis (s);
+    highEmphasis.emphasis (s);
+
+    for (auto& v : s)
+        v = valveCurve (v);
+
+    lowEmphasis.deEmphasis (s);
+    highEmphasis.deEmphasis (s);
+    highPass.process (s);
+    return down.run (s);
 }
 } // namespace osk

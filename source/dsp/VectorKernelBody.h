@@ -29,6 +29,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -427,6 +428,15 @@ struct EightLanes
 
     static void decimate (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept;
 
+    // ---- High: the zone without the saturation stage, and the decimation to the host rate, over a run
+
+    template <std::size_t Factor>
+    static void programZone (const ProgramZone& zone, double* samples, int numSamples) noexcept;
+
+    static void programZone4x (const ProgramZone& zone, double* samples, int numSamples) noexcept;
+    static void programZone2x (const ProgramZone& zone, double* samples, int numSamples) noexcept;
+    static void decimateRun2x (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out, int numFrames) noexcept;
+
     // ---- The saturation stage over a run of frames
 
     template <std::size_t Factor, std::size_t... Pair>
@@ -499,8 +509,16 @@ struct EightLanes
     // shelves, high-pass, decimation. The loop is skewed: in one
     // pass each stage works on a frame one behind the stage before it, so the stages' recursions run
     // side by side instead of waiting on each other within a frame.
-    template <std::size_t Factor>
+    // With the program stage (High, both sections at rest), the program core (its per-sample
+    // arithmetic) runs on every sub-sample between the interpolation and the shelves.
+    template <std::size_t Factor, bool withProgram = false>
     static void saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
+
+    template <std::size_t Factor>
+    static Frame<Factor> programmed (AnalogPrototypeCore<5>::Run<V2>& program, double inputFactor, Frame<Factor> x) noexcept;
+
+    static void saturateWithProgram4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
+    static void saturateWithProgram2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
 
     static void saturate4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept;
 
@@ -597,6 +615,19 @@ auto EightLanes<Isa>::sumOfInputs (const blockform::Row (&rows)[blockform::maxFa
 
 template <typename Isa>
 template <std::size_t Factor>
+auto EightLanes<Isa>::programmed (AnalogPrototypeCore<5>::Run<V2>& program, double inputFactor, Frame<Factor> x) noexcept -> Frame<Factor>
+{
+    alignas (64) double subSamples[2 * Factor];
+    storeFrame (subSamples, x);
+
+    for (std::size_t k = 0; k < Factor; ++k)
+        _mm_store_pd (subSamples + 2 * k, program (inputFactor * V2 { _mm_load_pd (subSamples + 2 * k) }).v);
+
+    return FrameOf<Factor>::load (subSamples);
+}
+
+template <typename Isa>
+template <std::size_t Factor, bool withProgram>
 void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
 {
     using F = FrameOf<Factor>;
@@ -609,10 +640,17 @@ void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry,
     ShelfRun<Factor> highDeEmphasis (*stage.shelves[3], stage.shelfHistories[3]);
     HighPassRun<Factor> highPass (*stage.highPass, stage.highPassState);
 
-    Frame interpolated {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
+    Frame interpolated {}, withEq {}, emphasisedLow {}, emphasised {}, curved {}, deEmphasisedLow {}, deEmphasised {}, highPassed {};
+
+    // The program core's history stays in registers too; without the stage it is never touched.
+    std::optional<AnalogPrototypeCore<5>::Run<V2>> program;
+
+    if constexpr (withProgram)
+        program.emplace (*stage.program);
 
     // How many frames each stage works behind the interpolation in a pass.
-    enum Behind : int { interpolation, lowShelf, highShelf, curve, lowInverseShelf, highInverseShelf, dcHighPass, decimation };
+    constexpr int p = withProgram ? 1 : 0;
+    enum Behind : int { interpolation, programStage, lowShelf = 1 + p, highShelf, curve, lowInverseShelf, highInverseShelf, dcHighPass, decimation };
     constexpr int depth = decimation;
 
     const auto pass = [&] (int n, auto stages) {
@@ -626,7 +664,15 @@ void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry,
         if (runs (lowInverseShelf)) deEmphasisedLow = lowDeEmphasis (curved);
         if (runs (curve)) curved = valveCurve (emphasised);
         if (runs (highShelf)) emphasised = highEmphasis (emphasisedLow);
-        if (runs (lowShelf)) emphasisedLow = lowEmphasis (interpolated);
+        if constexpr (withProgram)
+        {
+            if (runs (lowShelf)) emphasisedLow = lowEmphasis (withEq);
+            if (runs (programStage)) withEq = programmed<Factor> (*program, stage.programFactor, interpolated);
+        }
+        else
+        {
+            if (runs (lowShelf)) emphasisedLow = lowEmphasis (interpolated);
+        }
 
         if (runs (interpolation))
         {
@@ -644,6 +690,9 @@ void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry,
     lowDeEmphasis.storeBack();
     highDeEmphasis.storeBack();
     highPass.storeBack();
+
+    if constexpr (withProgram)
+        program->storeBack();
 }
 
 template <typename Isa>
@@ -659,10 +708,78 @@ void EightLanes<Isa>::saturate2x (const SaturationStage& stage, const double* dr
 }
 
 template <typename Isa>
+void EightLanes<Isa>::saturateWithProgram4x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<4, true> (stage, dry, wet, numFrames);
+}
+
+template <typename Isa>
+void EightLanes<Isa>::saturateWithProgram2x (const SaturationStage& stage, const double* dry, double* wet, int numFrames) noexcept
+{
+    saturate<2, true> (stage, dry, wet, numFrames);
+}
+
+template <typename Isa>
+template <std::size_t Factor>
+void EightLanes<Isa>::programZone (const ProgramZone& zone, double* samples, int numSamples) noexcept
+{
+    ModeState up (*zone.upState), down (*zone.downState);
+    const __m128d stuffing = _mm_set1_pd (static_cast<double> (Factor));
+
+    if (zone.program == nullptr)
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, _mm_mul_pd (stuffing, _mm_loadu_pd (samples + 2 * j)));
+            _mm_storeu_pd (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, interpolated));
+        }
+    }
+    else
+    {
+        AnalogPrototypeCore<5>::Run<V2> program (*zone.program);
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, _mm_mul_pd (stuffing, _mm_loadu_pd (samples + 2 * j)));
+            _mm_storeu_pd (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, programmed<Factor> (program, zone.inputFactor, interpolated)));
+        }
+
+        program.storeBack();
+    }
+
+    up.storeBack();
+    down.storeBack();
+}
+
+template <typename Isa>
+void EightLanes<Isa>::programZone4x (const ProgramZone& zone, double* samples, int numSamples) noexcept
+{
+    programZone<4> (zone, samples, numSamples);
+}
+
+template <typename Isa>
+void EightLanes<Isa>::programZone2x (const ProgramZone& zone, double* samples, int numSamples) noexcept
+{
+    programZone<2> (zone, samples, numSamples);
+}
+
+template <typename Isa>
+void EightLanes<Isa>::decimateRun2x (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out, int numFrames) noexcept
+{
+    ModeState s (state);
+
+    for (int i = 0; i < numFrames; ++i)
+        _mm_storeu_pd (out + 2 * i, decimateFrame<2> (t, s, FrameOf<2>::load (in + 4 * i)));
+
+    s.storeBack();
+}
+
+template <typename Isa>
 constexpr Kernels kernelsOf() noexcept
 {
     using Lanes8 = EightLanes<Isa>;
-    return { Lanes8::interpolate, Lanes8::decimate, Lanes8::saturate4x, Lanes8::saturate2x, halfBandFrames, halfBandSamples, equalisers };
+    return { Lanes8::interpolate, Lanes8::decimate, Lanes8::saturate4x, Lanes8::saturate2x, halfBandFrames, halfBandSamples, equalisers,
+             Lanes8::programZone4x, Lanes8::programZone2x, Lanes8::saturateWithProgram4x, Lanes8::saturateWithProgram2x, Lanes8::decimateRun2x };
 }
 } // namespace
 } // namespace osk::vector

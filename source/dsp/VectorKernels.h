@@ -33,6 +33,10 @@ struct SaturationStage
 
     const blockform::OnePole* highPass = nullptr;
     double* highPassState = nullptr; // left/right pair
+
+    // High, both sections at rest: the program section after the interpolation.
+    AnalogPrototypeCore<5>* program = nullptr;
+    double programFactor = 0.0;
 };
 
 // Both EQ sections on and at rest: the three mid-range bands, then the program section, each with
@@ -44,6 +48,18 @@ struct EqualiserRun
     double midrangeFactor = 0.0;
     double programFactor = 0.0;
     bool oversampled = true;
+};
+
+// High: the zone's interpolator and decimator with the program section between them, or nothing
+// (a null program).
+struct ProgramZone
+{
+    const modes::InterpolatorTables* upTables = nullptr;
+    modes::State* upState = nullptr;
+    const modes::DecimatorTables* downTables = nullptr;
+    modes::State* downState = nullptr;
+    AnalogPrototypeCore<5>* program = nullptr;
+    double inputFactor = 0.0;
 };
 
 struct Kernels
@@ -69,6 +85,19 @@ struct Kernels
     // per-sample cores' arithmetic to the bit, in one loop so the two sections' recursions overlap,
     // with registers enough to hold both sections' history.
     void (*equalisers) (const EqualiserRun&, double* frames, double* second, int numFrames) noexcept;
+
+    // High: samples of both channels as left/right pairs in place, each up by four (or two), the
+    // program core (its per-sample arithmetic) on every sub-sample, and down again; the modes'
+    // and the core's state held in registers over the run.
+    void (*programZone4x) (const ProgramZone&, double* samples, int numSamples) noexcept;
+    void (*programZone2x) (const ProgramZone&, double* samples, int numSamples) noexcept;
+
+    // High: the saturation stage with the program section after its interpolation.
+    void (*saturateWithProgram4x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
+    void (*saturateWithProgram2x) (const SaturationStage&, const double* dry, double* wet, int numFrames) noexcept;
+
+    // High: numFrames frames of two sub-samples (left/right pairs) down by two into `out`.
+    void (*decimateRun2x) (const modes::DecimatorTables&, modes::State&, const double* in, double* out, int numFrames) noexcept;
 };
 
 // Null for the per-sample realisation, or where it cannot run.

@@ -256,63 +256,67 @@ TEST (ProcessingChain, EveryFadeFinishesAtItsLength)
 
 TEST (ProcessingChain, MonoEqualsTheLeftChannelOfStereo)
 {
-    for (const float rate : { 44100.0f, 96000.0f })
-    {
-        auto mono = preparedChain (rate, allOn);
-        auto stereo = preparedChain (rate, allOn);
-        auto left = noise (3000, 0.8f, 7);
-        auto right = noise (3000, 0.8f, 8);
-        const auto monoOut = processedMono (*mono, left);
-        stereo->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
-        EXPECT_EQ (monoOut, left) << rate;
-    }
-}
-
-// The reference: every vector realisation this processor can run sounds like the per-sample forms.
-TEST (ProcessingChain, RealisationsSoundTheSame)
-{
-    for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
-    {
-        if (! canRun (realisation))
-            continue;
-
+    for (const auto quality : { Quality::standard, Quality::high })
         for (const float rate : { 44100.0f, 96000.0f })
         {
-            auto vector = preparedChain (rate, allOn);
-            auto reference = preparedChain (rate, allOn);
-            vector->selectRealisation (realisation);
-            reference->selectRealisation (Realisation::perSample);
-            ASSERT_EQ (vector->realisation(), realisation);
+            auto mono = preparedChain (rate, allOn, quality);
+            auto stereo = preparedChain (rate, allOn, quality);
+            auto left = noise (3000, 0.8f, 7);
+            auto right = noise (3000, 0.8f, 8);
+            const auto monoOut = processedMono (*mono, left);
+            stereo->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+            EXPECT_EQ (monoOut, left) << rate;
+        }
+}
 
-            auto left = noise (6000, 0.8f, 9);
-            auto right = noise (6000, 0.8f, 10);
-            auto referenceLeft = left, referenceRight = right;
-            vector->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
-            reference->processStereoBlock (referenceLeft.data(), referenceRight.data(), static_cast<int> (left.size()));
+// The reference: every vector realisation this processor can run sounds like the per-sample forms,
+// in both plans.
+TEST (ProcessingChain, RealisationsSoundTheSame)
+{
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
+        {
+            if (! canRun (realisation))
+                continue;
 
-            for (std::size_t n = 0; n < left.size(); ++n)
+            for (const float rate : { 44100.0f, 96000.0f })
             {
-                ASSERT_NEAR (left[n], referenceLeft[n], 1e-6f) << rate << " Hz, frame " << n;
-                ASSERT_NEAR (right[n], referenceRight[n], 1e-6f) << rate << " Hz, frame " << n;
+                auto vector = preparedChain (rate, allOn, quality);
+                auto reference = preparedChain (rate, allOn, quality);
+                vector->selectRealisation (realisation);
+                reference->selectRealisation (Realisation::perSample);
+                ASSERT_EQ (vector->realisation(), realisation);
+
+                auto left = noise (6000, 0.8f, 9);
+                auto right = noise (6000, 0.8f, 10);
+                auto referenceLeft = left, referenceRight = right;
+                vector->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+                reference->processStereoBlock (referenceLeft.data(), referenceRight.data(), static_cast<int> (left.size()));
+
+                for (std::size_t n = 0; n < left.size(); ++n)
+                {
+                    ASSERT_NEAR (left[n], referenceLeft[n], 1e-6f) << rate << " Hz, frame " << n;
+                    ASSERT_NEAR (right[n], referenceRight[n], 1e-6f) << rate << " Hz, frame " << n;
+                }
             }
         }
-    }
 }
 
 TEST (ProcessingChain, SilenceInGivesExactZerosOut)
 {
-    for (const float rate : { 44100.0f, 96000.0f })
-    {
-        auto chain = preparedChain (rate, allOn);
-        std::vector<float> left (4096, 0.0f), right (4096, 0.0f);
-        chain->processStereoBlock (left.data(), right.data(), 4096);
-
-        for (std::size_t n = 0; n < left.size(); ++n)
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const float rate : { 44100.0f, 96000.0f })
         {
-            ASSERT_EQ (left[n], 0.0f) << rate;
-            ASSERT_EQ (right[n], 0.0f) << rate;
+            auto chain = preparedChain (rate, allOn, quality);
+            std::vector<float> left (4096, 0.0f), right (4096, 0.0f);
+            chain->processStereoBlock (left.data(), right.data(), 4096);
+
+            for (std::size_t n = 0; n < left.size(); ++n)
+            {
+                ASSERT_EQ (left[n], 0.0f) << rate;
+                ASSERT_EQ (right[n], 0.0f) << rate;
+            }
         }
-    }
 }
 
 // Only the saturation stage on: a quiet sine comes out at the curve's slope, -0.476 dB.

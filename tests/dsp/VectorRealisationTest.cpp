@@ -303,21 +303,22 @@ TEST (VectorRealisation, InstructionSetsAgreeToTheBit)
     if (vectorRealisations().size() < 2)
         GTEST_SKIP() << "this processor runs only one vector realisation";
 
-    for (const float rate : { 44100.0f, 96000.0f })
-    {
-        auto avx2 = preparedChain (rate, allOn);
-        auto avx512 = preparedChain (rate, allOn);
-        avx2->selectRealisation (Realisation::avx2);
-        avx512->selectRealisation (Realisation::avx512);
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const float rate : { 44100.0f, 96000.0f })
+        {
+            auto avx2 = preparedChain (rate, allOn, quality);
+            auto avx512 = preparedChain (rate, allOn, quality);
+            avx2->selectRealisation (Realisation::avx2);
+            avx512->selectRealisation (Realisation::avx512);
 
-        const auto source = noise (5000, 6.0, 7);
-        std::vector<float> left (source.begin(), source.end()), right (source.rbegin(), source.rend());
-        auto left512 = left, right512 = right;
-        avx2->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
-        avx512->processStereoBlock (left512.data(), right512.data(), static_cast<int> (left.size()));
-        EXPECT_EQ (left, left512) << rate;
-        EXPECT_EQ (right, right512) << rate;
-    }
+            const auto source = noise (5000, 6.0, 7);
+            std::vector<float> left (source.begin(), source.end()), right (source.rbegin(), source.rend());
+            auto left512 = left, right512 = right;
+            avx2->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+            avx512->processStereoBlock (left512.data(), right512.data(), static_cast<int> (left.size()));
+            EXPECT_EQ (left, left512) << rate << (quality == Quality::high ? " Hz, High" : " Hz");
+            EXPECT_EQ (right, right512) << rate << (quality == Quality::high ? " Hz, High" : " Hz");
+        }
 }
 
 namespace
@@ -328,8 +329,8 @@ namespace
 class ScriptedChain
 {
 public:
-    ScriptedChain (float rate, Realisation realisation, bool modesForOversampling, bool saturation)
-        : chain (preparedChain (rate, saturation ? allOn : withoutSaturation())), switchesSaturation (saturation)
+    ScriptedChain (float rate, Realisation realisation, bool modesForOversampling, bool saturation, Quality quality)
+        : chain (preparedChain (rate, saturation ? allOn : withoutSaturation(), quality)), switchesSaturation (saturation)
     {
         chain->selectRealisation (realisation);
 
@@ -339,7 +340,8 @@ public:
         for (auto* stage : { static_cast<OversamplingStage<15>*> (&chain->up4x), static_cast<OversamplingStage<15>*> (&chain->down4x) })
             stage->select (fastestRealisation());
 
-        for (auto* stage : { static_cast<OversamplingStage<14>*> (&chain->up2x), static_cast<OversamplingStage<14>*> (&chain->down2x) })
+        for (auto* stage : { static_cast<OversamplingStage<14>*> (&chain->up2x), static_cast<OversamplingStage<14>*> (&chain->down2x),
+                             static_cast<OversamplingStage<14>*> (&chain->hostDown) })
             stage->select (fastestRealisation());
     }
 
@@ -395,9 +397,10 @@ struct Difference
 };
 
 // The chains run the same script side by side on the same input.
-Difference scriptedDifference (float rate, bool stereo, Realisation realisation, unsigned seed, bool saturation = true)
+Difference scriptedDifference (float rate, bool stereo, Realisation realisation, unsigned seed, bool saturation = true,
+                               Quality quality = Quality::standard)
 {
-    ScriptedChain tested (rate, realisation, true, saturation), reference (rate, Realisation::perSample, true, saturation);
+    ScriptedChain tested (rate, realisation, true, saturation, quality), reference (rate, Realisation::perSample, true, saturation, quality);
     std::mt19937 random { seed }, testedScript { seed + 1 }, referenceScript { seed + 1 };
     const int blockSizes[] = { 1, 2, 7, 63, 64, 65, 127, 128, 129, 300, 511, 1024, 4096 };
     Difference difference;
@@ -453,22 +456,24 @@ Difference scriptedDifference (float rate, bool stereo, Realisation realisation,
 
 // The new path against the per-sample path (with the oversampling filters as modes in both, so
 // what is compared is the regrouping, the block forms and the kernels): within one float step at
-// the level of the signal. The largest difference is recorded as a test property.
+// the level of the signal, in both plans. The largest difference is recorded as a test property.
 TEST (VectorRealisation, ChainSoundsLikeThePerSampleChainThroughAScript)
 {
     Difference worst;
 
-    for (const auto realisation : vectorRealisations())
-        for (const float rate : { 44100.0f, 96000.0f })
-            for (const bool stereo : { true, false })
-                for (const unsigned seed : { 11u, 12u })
-                {
-                    const auto difference = scriptedDifference (rate, stereo, realisation, seed);
-                    worst.largest = std::max (worst.largest, difference.largest);
-                    worst.steps = std::max (worst.steps, difference.steps);
-                    worst.samples += difference.samples;
-                    EXPECT_LE (difference.steps, 1.0) << rate << " Hz, " << (stereo ? "stereo" : "mono") << ", seed " << seed;
-                }
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const auto realisation : vectorRealisations())
+            for (const float rate : { 44100.0f, 96000.0f, 192000.0f })
+                for (const bool stereo : { true, false })
+                    for (const unsigned seed : { 11u, 12u })
+                    {
+                        const auto difference = scriptedDifference (rate, stereo, realisation, seed, true, quality);
+                        worst.largest = std::max (worst.largest, difference.largest);
+                        worst.steps = std::max (worst.steps, difference.steps);
+                        worst.samples += difference.samples;
+                        EXPECT_LE (difference.steps, 1.0) << rate << " Hz, " << (stereo ? "stereo" : "mono") << ", seed " << seed
+                                                          << (quality == Quality::high ? ", High" : "");
+                    }
 
     std::ostringstream largest, steps;
     largest << std::scientific << std::setprecision (3) << worst.largest;

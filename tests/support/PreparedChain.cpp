@@ -3,9 +3,10 @@
 
 namespace osk::test
 {
-std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values)
+std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values, Quality quality)
 {
     auto chain = std::make_unique<TarvikPtc>();
+    chain->setQuality (quality);
     chain->setSampleRate (rate);
     chain->reset();
 

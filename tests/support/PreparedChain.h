@@ -12,5 +12,5 @@ namespace osk::test
 {
 using ChainValues = std::array<float, numChainParameters>;
 
-std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values);
+std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values, Quality quality = Quality::standard);
 } // namespace osk::test
