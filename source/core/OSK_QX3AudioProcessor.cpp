@@ -16,6 +16,8 @@ namespace osk
 {
 namespace
 {
+constexpr float qualityFadeSeconds = 0.01f; // each way
+
 float polarityFor (float phaseOnValue) noexcept
 {
     return isSwitchOn (phaseOnValue) ? -1.0f : 1.0f;
@@ -36,6 +38,7 @@ OSK_QX3AudioProcessor::OSK_QX3AudioProcessor()
     autoLevelRamp.restAt (1.0f);
     outputGainRamp.restAt (levelGain (parameterDefault (outputVolIndex)));
     polarityRamp.restAt (polarityFor (parameterDefault (phaseOnIndex)));
+    qualityFade.restAt (1.0f);
 
     for (int index = 0; index < numParameters; ++index)
         addParameter (std::make_unique<HostParameter> (*this, index).release()); // JUCE takes ownership
@@ -73,7 +76,9 @@ void OSK_QX3AudioProcessor::setRampLengths (float sampleRate)
     outputGainRamp.length = band.gainRamp;
     polarityRamp.length = band.polarityRamp();
 
-    for (auto* ramp : { &inputGainRamp, &autoLevelRamp, &outputGainRamp, &polarityRamp })
+    qualityFade.length = std::max (1, static_cast<int> (sampleRate * qualityFadeSeconds));
+
+    for (auto* ramp : { &inputGainRamp, &autoLevelRamp, &outputGainRamp, &polarityRamp, &qualityFade })
         ramp->finish();
 }
 
@@ -82,10 +87,46 @@ void OSK_QX3AudioProcessor::applyAllValues()
     const auto inputGain = levelGain (getCurrentValue (inputVolIndex));
     inputGainRamp.restAt (inputGain);
     autoLevelRamp.restAt (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
+    chain.setQuality (wantedQuality());
     chain.reset();
     feed.applyAll (chain, bank.getCurrentValues());
     outputGainRamp.restAt (levelGain (getCurrentValue (outputVolIndex)));
     polarityRamp.restAt (polarityFor (getCurrentValue (phaseOnIndex)));
+    qualityFade.restAt (1.0f);
+}
+
+Quality OSK_QX3AudioProcessor::wantedQuality() const noexcept
+{
+    return bank.highWhenOffline.load (std::memory_order_relaxed) && isNonRealtime() ? Quality::high : bank.quality.load (std::memory_order_relaxed);
+}
+
+// The new plan's filters start from silence, as a section switched on does: the output fades out
+// on the old plan, the plan changes between blocks in the silence, and the output fades back in.
+void OSK_QX3AudioProcessor::followQuality()
+{
+    if (qualityFade.target <= 0.0f && qualityFade.isFinished())
+    {
+        chain.setQuality (wantedQuality());
+        chain.reset();
+        feed.applyAll (chain, bank.getCurrentValues());
+        qualityFade.setTarget (1.0f);
+        return;
+    }
+
+    if (qualityFade.target > 0.0f && wantedQuality() != chain.quality())
+        qualityFade.setTarget (0.0f);
+}
+
+void OSK_QX3AudioProcessor::applyQualityFade (const ChannelPointers& channels, int numSamples)
+{
+    if (qualityFade.isFinished() && qualityFade.current == qualityFade.target && qualityFade.target > 0.0f)
+        return;
+
+    applyRampedGain (channels.first, channels.ownSecond(), numSamples, { &qualityFade }, [this] { return qualityFade.current; });
+
+    // The summed steps stop a rounding error short: a finished fade rests exactly on its target.
+    if (qualityFade.isFinished())
+        qualityFade.restAt (qualityFade.target);
 }
 
 OSK_QX3AudioProcessor::ChannelPointers OSK_QX3AudioProcessor::channelPointers (juce::AudioBuffer<float>& buffer) const
@@ -123,10 +164,12 @@ void OSK_QX3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // Subnormal numbers are flushed to zero for the block, so no filter tail can slow it down.
     const juce::ScopedNoDenormals noDenormals;
     const float inputGain = levelGain (getCurrentValue (inputVolIndex));
+    followQuality();
     applyInputGain (channels, numSamples, inputGain);
     feed.feedBlock (chain, bank.getCurrentValues());
     runChain (channels, numSamples);
     applyOutputGains (channels, numSamples, inputGain);
+    applyQualityFade (channels, numSamples);
 
     if (! channels.stereoIn && channels.stereoOut)
         std::copy (channels.first, channels.first + numSamples, channels.second);

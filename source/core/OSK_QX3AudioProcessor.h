@@ -53,6 +53,18 @@ public:
     // The chain runs the widest realisation this processor can run; benchmarks and tests may ask
     // for a narrower one before playback starts. Message thread, never while audio runs.
     void selectRealisation (Realisation realisation) noexcept { chain.selectRealisation (realisation); }
+
+    // The processing plan (not a parameter: the state and preset documents keep it), and whether an
+    // offline render (the host's non-realtime flag) runs High whatever the plan. Any thread; a
+    // change while audio runs fades the output out, changes the plan in the silence and fades back.
+    void setQuality (Quality quality) noexcept { bank.quality.store (quality); }
+    Quality getQuality() const noexcept { return bank.quality.load(); }
+    void setHighWhenOffline (bool high) noexcept { bank.highWhenOffline.store (high); }
+    bool getHighWhenOffline() const noexcept { return bank.highWhenOffline.load(); }
+
+    // The plan the chain should run now, and the plan it runs (audio thread).
+    Quality wantedQuality() const noexcept;
+    Quality runningQuality() const noexcept { return chain.quality(); }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return editorFactory != nullptr; }
 
@@ -145,6 +157,8 @@ private:
     void setRampLengths (float sampleRate);
     void applyInputGain (const ChannelPointers& channels, int numSamples, float inputGain);
     void runChain (const ChannelPointers& channels, int numSamples);
+    void followQuality();
+    void applyQualityFade (const ChannelPointers& channels, int numSamples);
     void applyOutputGains (const ChannelPointers& channels, int numSamples, float inputGain);
 
     EditorFactory editorFactory = nullptr;
@@ -155,6 +169,7 @@ private:
     ChainFeed feed;
     LinearRamp outputGainRamp;
     LinearRamp polarityRamp;
+    LinearRamp qualityFade; // the output's gain while the plan changes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSK_QX3AudioProcessor)
 };

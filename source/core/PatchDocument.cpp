@@ -194,6 +194,30 @@ void decodeValues (const juce::XmlElement& channel, ParameterRow& row)
     }
 }
 
+// After the attributes every reader takes by position, and only where they differ from what a
+// document without them means, so a Standard document is what it always was.
+void addProcessingOptions (juce::XmlElement& properties, const ProgramBank& bank, bool isPresetFile)
+{
+    if (bank.quality.load (std::memory_order_relaxed) == Quality::high)
+        properties.setAttribute (qualityAttribute, highText);
+
+    if (! isPresetFile && bank.highWhenOffline.load (std::memory_order_relaxed))
+        properties.setAttribute (offlineQualityAttribute, highText);
+}
+
+bool namesHigh (const juce::XmlElement& properties, const char* attribute)
+{
+    return properties.getStringAttribute (attribute).equalsIgnoreCase (highText);
+}
+
+void readProcessingOptions (ProgramBank& bank, const juce::XmlElement& properties, bool isPresetFile)
+{
+    bank.quality.store (namesHigh (properties, qualityAttribute) ? Quality::high : Quality::standard, std::memory_order_relaxed);
+
+    if (! isPresetFile)
+        bank.highWhenOffline.store (namesHigh (properties, offlineQualityAttribute), std::memory_order_relaxed);
+}
+
 // Presets, channels and values are taken by position. Anything beyond the 12 programs and two slots
 // of the storage is ignored, and slot numbers are clamped into it.
 int loadWholeState (ProgramBank& bank, const juce::XmlElement& root)
@@ -205,6 +229,7 @@ int loadWholeState (ProgramBank& bank, const juce::XmlElement& root)
 
         if (isProperties (*child))
         {
+            readProcessingOptions (bank, *child, false);
             const int active = attributeInteger (*child, position::propertiesActive);
             int programIndex = 0;
 
@@ -265,6 +290,8 @@ int loadPresetFile (ProgramBank& bank, const juce::XmlElement& root)
     if (attributeText (*properties, position::propertiesProductId) != identity::productId)
         return otherProduct;
 
+    readProcessingOptions (bank, *properties, true);
+
     for (const auto* value : properties->getChildIterator())
     {
         const int index = parameterIndexOf (*value);
@@ -303,6 +330,7 @@ std::unique_ptr<juce::XmlElement> createPatch (const ProgramBank& bank, bool isP
         }
     }
 
+    addProcessingOptions (*properties, bank, isPresetFile);
     root->addChildElement (properties.release());
     return root;
 }

@@ -25,6 +25,12 @@ inline constexpr const char* channelTag = "Channel";
 inline constexpr const char* valueTag = "Value";
 inline constexpr const char* presetVersion = "1.0";
 
+// Additions on "Properties", after every attribute read by position and taken by name: written only
+// as "high", absent meaning Standard (the processing plan; the offline one in the whole state only).
+inline constexpr const char* qualityAttribute = "quality";
+inline constexpr const char* offlineQualityAttribute = "offlineQuality";
+inline constexpr const char* highText = "high";
+
 // Readers take attributes by position, in the order the writers give them.
 namespace position
 {

@@ -5,6 +5,7 @@
 
 #include "Parameters.h"
 #include "ProgramRecord.h"
+#include "dsp/Quality.h"
 
 #include <juce_core/juce_core.h>
 
@@ -52,6 +53,12 @@ public:
     std::atomic<bool> presetChanged { false };
     std::atomic<bool> parametersChanged { false };
     std::atomic<bool> slotChanged { false };
+
+    // The chain's plan, and whether offline renders run High whatever it is: not parameters, kept
+    // by the whole state (the plan also by preset files). Set on the message thread, read by the
+    // audio thread.
+    std::atomic<Quality> quality { Quality::standard };
+    std::atomic<bool> highWhenOffline { false };
 
 private:
     ProgramRecord& current() noexcept { return getProgram (getCurrentProgram()); }
