@@ -14,6 +14,10 @@ const char* const settingsHelp = R"(settings (applied in this order):
                         the step nearest the value), or a selector's or switch's step by
                         its label (eqpLowFreq=60, "eqpLowFreq=60 Hz", phaseOn=On);
                         repeatable (osk-qx3 params lists the identifiers)
+  --quality standard|high
+                        the processing plan (default: the state's or preset's, else
+                        standard); high runs the saturation stage and the program EQ
+                        at 352.8 or 384 kHz and follows the analog networks to 20 kHz
 )";
 
 // Consumes a settings option; false when the word is not one. `error` is set for a bad one.
@@ -27,6 +31,15 @@ bool takeSettingsOption (const std::string& word, Arguments& args, Settings& set
             error = word + " needs a file";
         else
             (word == "--preset" ? settings.preset : settings.state) = inWorkingDirectory (text);
+        return true;
+    }
+
+    if (word == "--quality")
+    {
+        if (! args.value (text) || (text != "standard" && text != "high"))
+            error = "--quality needs standard or high";
+        else
+            settings.quality = text == "high" ? Quality::high : Quality::standard;
         return true;
     }
 

@@ -251,7 +251,7 @@ EqualiserMatch measureEqualiser (const Settings& settings, double sampleRate)
     return match;
 }
 
-EqualiserSweep measureEqualiserSweep (double sampleRate)
+EqualiserSweep measureEqualiserSweep (double sampleRate, Quality quality)
 {
     // Each case: (identifier, value) pairs on top of the defaults.
     using Case = std::vector<std::pair<int, float>>;
@@ -288,6 +288,7 @@ EqualiserSweep measureEqualiserSweep (double sampleRate)
     for (const auto& values : cases)
     {
         Settings setting;
+        setting.quality = quality;
         std::string words;
         for (const auto& [index, value] : values)
         {
@@ -403,7 +404,7 @@ bool measureAll (const Settings& settings, double sampleRate, const MeasurementK
         out.equaliser = measureEqualiser (settings, sampleRate);
 
     if (kinds.sweep)
-        out.sweep = measureEqualiserSweep (sampleRate);
+        out.sweep = measureEqualiserSweep (sampleRate, check.getQuality());
 
     if (kinds.offset)
         out.offsetSamples = measureOffset (settings, sampleRate);

@@ -84,7 +84,7 @@ inline constexpr double tailFloorDbfs = -140.0;
 AliasingCase measureAliasing (const Settings& settings, double sampleRate, double toneHz, double driveDb, ToneSpectrum* spectrum);
 DistortionPoint measureDistortion (const Settings& settings, double sampleRate, double toneHz, double levelDbfs);
 EqualiserMatch measureEqualiser (const Settings& settings, double sampleRate);
-EqualiserSweep measureEqualiserSweep (double sampleRate);
+EqualiserSweep measureEqualiserSweep (double sampleRate, Quality quality);
 double measureOffset (const Settings& settings, double sampleRate);
 double measureTail (const Settings& settings, double sampleRate, bool& ended);
 

@@ -175,6 +175,9 @@ bool applySettings (OSK_QX3AudioProcessor& processor, const Settings& settings, 
     for (const auto& [index, value] : settings.values)
         setValue (processor, index, value);
 
+    if (settings.quality)
+        processor.setQuality (*settings.quality);
+
     return true;
 }
 

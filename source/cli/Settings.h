@@ -1,5 +1,6 @@
 // The settings options shared by every osk-qx3 subcommand: a saved host state, a preset file and
-// `--set identifier=value`, applied to a processor in that order before it is prepared.
+// `--set identifier=value`, applied to a processor in that order before it is prepared, and the
+// processing plan.
 #pragma once
 
 #include "core/OSK_QX3AudioProcessor.h"
@@ -16,6 +17,7 @@ struct Settings
     juce::File state;   // a host state block or a whole-state document
     juce::File preset;  // a .to3p preset file
     std::vector<std::pair<int, float>> values; // from --set, in order
+    std::optional<Quality> quality;            // from --quality, over the state's and the preset's
 };
 
 // "identifier=value" with a known identifier and a number from 0 to 1 (a selector's value taken to
