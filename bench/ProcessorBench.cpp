@@ -1,5 +1,5 @@
 // Cost of the whole processor per block: every section on, EQ only, saturation only, everything
-// off; stereo and mono; at 44100 and 96000 Hz; every section on in each realisation. Also silence after loud input, where filter tails
+// off; stereo and mono; at 44100 and 96000 Hz; every section on in each realisation and plan. Also silence after loud input, where filter tails
 // could otherwise turn subnormal, and the value texts hosts ask for.
 #include "core/OSK_QX3AudioProcessor.h"
 
@@ -80,19 +80,21 @@ void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& process
     reportPerFrame (state, rate);
 }
 
-// Arguments: sections, channels, sample rate.
+// Arguments: sections, channels, sample rate, plan (0 Standard, 1 High).
 void processBlock (benchmark::State& state)
 {
     osk::OSK_QX3AudioProcessor processor;
+    processor.setQuality (state.range (3) != 0 ? osk::Quality::high : osk::Quality::standard);
     configure (processor, static_cast<Sections> (state.range (0)));
     measureBlocks (state, processor, static_cast<int> (state.range (1)), static_cast<double> (state.range (2)));
 }
 
 BENCHMARK (processBlock)
-    ->ArgNames ({ "sections", "channels", "rate" })
-    ->ArgsProduct ({ { everything, eqOnly, saturationOnly, nothing }, { 2, 1 }, { 44100, 96000 } });
+    ->ArgNames ({ "sections", "channels", "rate", "quality" })
+    ->ArgsProduct ({ { everything, eqOnly, saturationOnly, nothing }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
-// Every section on with the realisation forced: the per-sample forms (arg 0), AVX2 (1), AVX-512 (2).
+// Every section on with the realisation forced: the per-sample forms (arg 0), AVX2 (1), AVX-512 (2);
+// in the Standard (quality 0) and the High plan (1).
 void processBlockRealisation (benchmark::State& state)
 {
     const auto realisation = static_cast<osk::Realisation> (state.range (0));
@@ -105,13 +107,14 @@ void processBlockRealisation (benchmark::State& state)
 
     osk::OSK_QX3AudioProcessor processor;
     processor.selectRealisation (realisation);
+    processor.setQuality (state.range (3) != 0 ? osk::Quality::high : osk::Quality::standard);
     configure (processor, everything);
     measureBlocks (state, processor, static_cast<int> (state.range (1)), static_cast<double> (state.range (2)));
 }
 
 BENCHMARK (processBlockRealisation)
-    ->ArgNames ({ "realisation", "channels", "rate" })
-    ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 } });
+    ->ArgNames ({ "realisation", "channels", "rate", "quality" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
 // One second of silence, after one second of loud noise and `silence` seconds of silence more:
 // every section on, stereo, 44100 Hz. silence -1 measures one more second of the loud noise in the
