@@ -78,6 +78,66 @@ TEST (PatchDocument, WholeStateAndProgramFormsCarryTheirExtraAttribute)
     EXPECT_EQ (programProperties->getNumChildElements(), 2);
 }
 
+// The plan is no parameter: it travels as attributes after the ones readers take by position,
+// written only for High, so a Standard document is what it always was and a High one still reads
+// by position as before.
+TEST (PatchDocument, TheProcessingPlanFollowsThePositionalAttributes)
+{
+    ProgramBank standard;
+    EXPECT_EQ (patch::createPatch (standard, false)->getChildByName ("Properties")->getNumAttributes(), 4);
+    EXPECT_EQ (patch::createPatch (standard, true)->getChildByName ("Properties")->getNumAttributes(), 3);
+
+    ProgramBank high;
+    high.setCurrentProgram (3);
+    high.quality = Quality::high;
+    high.highWhenOffline = true;
+    const auto whole = patch::createPatch (high, false);
+    const auto* properties = whole->getChildByName ("Properties");
+    ASSERT_EQ (properties->getNumAttributes(), 6);
+    EXPECT_EQ (properties->getAttributeName (3), "activePreset");
+    EXPECT_EQ (properties->getAttributeValue (3), "3");
+    EXPECT_EQ (properties->getAttributeName (4), "quality");
+    EXPECT_EQ (properties->getAttributeValue (4), "high");
+    EXPECT_EQ (properties->getAttributeName (5), "offlineQuality");
+
+    const auto preset = patch::createPatch (high, true);
+    ASSERT_EQ (preset->getChildByName ("Properties")->getNumAttributes(), 4); // the offline choice is the session's alone
+    EXPECT_EQ (preset->getChildByName ("Properties")->getAttributeName (3), "quality");
+
+    struct ReadCase
+    {
+        const char* what;
+        juce::String document;
+        bool isPresetFile;
+        Quality before, after;
+        bool offlineBefore, offlineAfter;
+    };
+
+    const ReadCase cases[] {
+        { "High whole state", whole->toString(), false, Quality::standard, Quality::high, false, true },
+        { "older whole state", fixture ("whole-state.xml"), false, Quality::high, Quality::standard, true, false },
+        { "High preset", preset->toString(), true, Quality::standard, Quality::high, true, true },
+        { "older preset", patch::createPatch (standard, true)->toString(), true, Quality::high, Quality::standard, true, true },
+        { "another product's High preset", presetDocument ("", "com.example.Other").replace ("presetVersion=\"1.0\"", "presetVersion=\"1.0\" quality=\"high\""),
+          true, Quality::standard, Quality::standard, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProgramBank bank;
+        bank.quality = c.before;
+        bank.highWhenOffline = c.offlineBefore;
+        patch::loadPatch (bank, parse (c.document), c.isPresetFile);
+        EXPECT_EQ (bank.quality.load(), c.after) << c.what;
+        EXPECT_EQ (bank.highWhenOffline.load(), c.offlineAfter) << c.what;
+    }
+
+    // The High whole state still selects its program by position, as every earlier reader does.
+    ProgramBank reader;
+    EXPECT_EQ (patch::loadPatch (reader, parse (whole->toString()), false), patch::wholeStateLoaded);
+    EXPECT_EQ (reader.getCurrentProgram(), 3);
+}
+
 struct EncodingCase
 {
     int index;
