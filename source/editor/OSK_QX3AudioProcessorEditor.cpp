@@ -279,7 +279,18 @@ juce::Rectangle<int> OSK_QX3AudioProcessorEditor::zoomedSize() const
     return { static_cast<int> (std::lround (panel::width * zoom / 100.0)), static_cast<int> (std::lround (panel::height * zoom / 100.0)) };
 }
 
-juce::PopupMenu OSK_QX3AudioProcessorEditor::createZoomMenu() const
+namespace
+{
+// Below every zoom step, which are the zoom items' IDs.
+enum PanelMenuItem : int
+{
+    standardQualityItem = 1,
+    highQualityItem,
+    highWhenOfflineItem
+};
+} // namespace
+
+juce::PopupMenu OSK_QX3AudioProcessorEditor::createPanelMenu() const
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("Zoom");
@@ -287,24 +298,45 @@ juce::PopupMenu OSK_QX3AudioProcessorEditor::createZoomMenu() const
     for (const int step : UserSettings::zoomSteps)
         menu.addItem (step, juce::String (step) + " %", true, step == zoom);
 
+    const bool high = processor.getQuality() == Quality::high;
+    menu.addSectionHeader ("Quality");
+    menu.addItem (standardQualityItem, "Standard", true, ! high);
+    menu.addItem (highQualityItem, "High", true, high);
+    menu.addItem (highWhenOfflineItem, "High when the host renders offline", true, processor.getHighWhenOffline());
     return menu;
 }
 
-void OSK_QX3AudioProcessorEditor::showZoomMenu()
+void OSK_QX3AudioProcessorEditor::choosePanelMenuItem (int itemId)
 {
-    auto menu = createZoomMenu();
+    if (UserSettings::isZoomStep (itemId))
+        return setZoom (itemId);
+
+    if (itemId == standardQualityItem || itemId == highQualityItem)
+        processor.setQuality (itemId == highQualityItem ? Quality::high : Quality::standard);
+    else if (itemId == highWhenOfflineItem)
+        processor.setHighWhenOffline (! processor.getHighWhenOffline());
+    else
+        return;
+
+    // Not a parameter: the host learns that the state it saves has changed.
+    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged (true));
+}
+
+void OSK_QX3AudioProcessorEditor::showPanelMenu()
+{
+    auto menu = createPanelMenu();
     menu.setLookAndFeel (&lookAndFeel);
     // Targeted at the editor, so it closes with it, under the mouse.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
-                        [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int percent)
+                        [editor = juce::Component::SafePointer<OSK_QX3AudioProcessorEditor> (this)] (int itemId)
                         {
-                            if (editor != nullptr && percent > 0)
-                                editor->setZoom (percent);
+                            if (editor != nullptr && itemId > 0)
+                                editor->choosePanelMenuItem (itemId);
                         });
 }
 
 //==============================================================================
-// The panel's mouse: readout and zoom menu
+// The panel's mouse: readout and the panel's menu
 
 void OSK_QX3AudioProcessorEditor::mouseEnter (const juce::MouseEvent& event)
 {
@@ -322,7 +354,7 @@ void OSK_QX3AudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     // Not over an open dialog, which keeps the panel's menu away while it is up.
     if (event.mods.isPopupMenu() && ! panel.isCurrentlyBlockedByAnotherModalComponent())
-        showZoomMenu();
+        showPanelMenu();
 }
 
 void OSK_QX3AudioProcessorEditor::mouseDrag (const juce::MouseEvent& event)

@@ -72,7 +72,12 @@ public:
     // panel's size at that zoom, and the choice is kept for every new editor.
     int getZoom() const noexcept { return zoom; }
     void setZoom (int percent);
-    juce::PopupMenu createZoomMenu() const;
+
+    // The panel's right-click menu: the zoom steps, then the processing plan ("Standard", "High")
+    // and "High when the host renders offline", which the processor's state keeps. An item's ID
+    // chosen from it goes to choosePanelMenuItem.
+    juce::PopupMenu createPanelMenu() const;
+    void choosePanelMenuItem (int itemId);
 
     // Writes the current slot into a preset file; a failure is shown in the editor's message dialog
     // and leaves any existing file as it was. The path is relative to the preset folder.
@@ -131,7 +136,7 @@ private:
     void beginEdit (int parameter);
     void endEdit (int parameter);
     int parameterOf (const juce::Slider* slider) const;
-    void showZoomMenu();
+    void showPanelMenu();
     juce::Rectangle<int> zoomedSize() const;
 
     void setUpButton (TwoFrameButton& button, const panel::Control& control);

@@ -1,6 +1,9 @@
 // The panel in windows of any size: one transform for the artwork, the controls, the overlays and
-// their hit areas, centred on the enamel; the user's zoom, kept in a settings file of its own.
+// their hit areas, centred on the enamel; the user's zoom, kept in a settings file of its own; the
+// processing plan, chosen in the same menu and kept by the processor.
 #include "editor/OSK_QX3AudioProcessorEditor.h"
+
+#include "core/DocumentInput.h"
 
 #include <gtest/gtest.h>
 
@@ -150,18 +153,61 @@ TEST_F (PanelScaleTest, ZoomIsTheUsersAndEveryNewEditorTakesIt)
         EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1200, 675));
         EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat00, 1.5f);
 
-        const auto menu = editor.createZoomMenu();
+        const auto menu = editor.createPanelMenu();
         juce::StringArray items;
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID != 0)
                 items.add (it.getItem().text + (it.getItem().isTicked ? " (ticked)" : ""));
-        EXPECT_EQ (items.joinIntoString (", "), "75 %, 100 %, 125 %, 150 % (ticked), 175 %, 200 %");
+        EXPECT_EQ (items.joinIntoString (", "), "75 %, 100 %, 125 %, 150 % (ticked), 175 %, 200 %, Standard (ticked), High, High when the host renders offline");
     }
 
     EXPECT_TRUE (config.getChildFile ("Tarvik/OSK-QX3/settings.xml").existsAsFile());
     OSK_QX3AudioProcessorEditor next (processor);
     EXPECT_EQ (next.getZoom(), 150);
     EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 1200, 675));
+}
+
+// The plan is chosen in the same menu and kept by the processor's state, not by the user's settings
+// and not as a parameter.
+TEST_F (PanelScaleTest, ThePanelMenuChoosesTheProcessingPlan)
+{
+    OSK_QX3AudioProcessorEditor editor (processor);
+    const auto ticked = [&editor] {
+        juce::StringArray items;
+        const auto menu = editor.createPanelMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().isTicked && ! it.getItem().text.endsWith ("%"))
+                items.add (it.getItem().text);
+        return items.joinIntoString (", ");
+    };
+
+    const auto idOf = [&editor] (const juce::String& text) {
+        const auto menu = editor.createPanelMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == text)
+                return it.getItem().itemID;
+        return 0;
+    };
+
+    EXPECT_EQ (ticked(), "Standard");
+    editor.choosePanelMenuItem (idOf ("High"));
+    EXPECT_EQ (processor.getQuality(), Quality::high);
+    editor.choosePanelMenuItem (idOf ("High when the host renders offline"));
+    EXPECT_EQ (ticked(), "High, High when the host renders offline");
+    EXPECT_EQ (editor.getZoom(), 100) << "no zoom step changed";
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto document = patch::documentFromStateBlock (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getChildByName ("Properties")->getStringAttribute ("quality"), "high");
+    EXPECT_EQ (document->getChildByName ("Properties")->getStringAttribute ("offlineQuality"), "high");
+    EXPECT_EQ (processor.getParameters().size(), numParameters);
+
+    editor.choosePanelMenuItem (idOf ("Standard"));
+    editor.choosePanelMenuItem (idOf ("High when the host renders offline"));
+    EXPECT_EQ (ticked(), "Standard");
+    EXPECT_FALSE (UserSettings().getFile().loadFileAsString().contains ("quality"));
 }
 
 TEST_F (PanelScaleTest, ASettingsFileHoldingAnythingElseReadsAsAHundredPercent)
