@@ -112,20 +112,26 @@ TEST_F (CliTest, RenderEqualsTheProcessorInProcessBitForBit)
     {
         int channels;
         double rate;
+        const char* quality;
     };
 
-    for (const auto& c : { Case { 2, 44100.0 }, Case { 1, 96000.0 } })
+    for (const auto& c : { Case { 2, 44100.0, "standard" }, Case { 1, 96000.0, "standard" }, Case { 2, 44100.0, "high" }, Case { 1, 96000.0, "high" } })
     {
         const auto input = testSignal (c.channels, c.rate, 1.5);
         ASSERT_TRUE (writeWav (file ("in.wav"), input, c.rate, SampleFormat::float32));
 
         const auto run = runProgram ({ "render", "in.wav", "-o", "out.wav", "--set", "meqLowPeak=0.7", "--set", "saturationOn=1",
-                                       "--set", "eqpHighBoost=0.5", "--quiet" }, folder);
+                                       "--set", "eqpHighBoost=0.5", "--quality", c.quality, "--quiet" }, folder);
         ASSERT_EQ (run.status, 0) << run.output;
 
         Settings settings;
         settings.values = { { meqLowPeakIndex, 0.7f }, { saturationOnIndex, 1.0f }, { eqpHighBoostIndex, 0.5f } };
-        EXPECT_TRUE (identical (readWav (file ("out.wav")), processedInProcess (input, c.rate, settings))) << c.rate;
+        settings.quality = juce::String (c.quality) == "high" ? Quality::high : Quality::standard;
+        EXPECT_TRUE (identical (readWav (file ("out.wav")), processedInProcess (input, c.rate, settings))) << c.rate << ", " << c.quality;
+
+        auto otherPlan = settings;
+        otherPlan.quality = settings.quality == Quality::high ? Quality::standard : Quality::high;
+        EXPECT_FALSE (identical (readWav (file ("out.wav")), processedInProcess (input, c.rate, otherPlan))) << c.rate << ", " << c.quality;
     }
 }
 
@@ -207,6 +213,7 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
         { { "render", "in.wav", "-o", "out.wav", "--bits", "8" }, 2, "--bits" },
         { { "render", "three.wav", "-o", "out.wav" }, 1, "only mono and stereo" },
         { { "render", "nothing.wav", "-o", "out.wav" }, 1, "not a readable" },
+        { { "render", "in.wav", "-o", "out.wav", "--quality", "best" }, 2, "--quality needs standard or high" },
         { { "frobnicate" }, 2, "unknown command" },
     };
 

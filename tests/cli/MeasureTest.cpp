@@ -1,11 +1,15 @@
 // The measurements' own arithmetic against cases whose answer is known: lines of known amplitude in
-// a spectrum, the processor with its power off (a wire), and the saturation curve's low-level law.
+// a spectrum, the processor with its power off (a wire), and the saturation curve's low-level law;
+// the High plan's figures in a small table of cases.
 #include "cli/Measure.h"
 #include "cli/Spectrum.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace osk::cli
 {
@@ -52,26 +56,30 @@ TEST (PowerSpectrum, OddBinsNearTheFrequency)
 // reference's unity, no delay and no tail.
 TEST (Measurements, OfTheProcessorWithItsPowerOffAreAWire)
 {
-    Settings wire;
-    wire.values.emplace_back (bypassIndex, 0.0f);
-    wire.values.emplace_back (meqLowPeakIndex, 1.0f); // would boost, were the power on
+    for (const auto quality : { Quality::standard, Quality::high })
+    {
+        Settings wire;
+        wire.quality = quality;
+        wire.values.emplace_back (bypassIndex, 0.0f);
+        wire.values.emplace_back (meqLowPeakIndex, 1.0f); // would boost, were the power on
 
-    const auto aliasing = measureAliasing (wire, 44100.0, 15000.0, 20.0, nullptr);
-    EXPECT_LT (aliasing.largestAliasDb, -170.0);
-    EXPECT_LT (aliasing.totalAliasDb, -150.0);
+        const auto aliasing = measureAliasing (wire, 44100.0, 15000.0, 20.0, nullptr);
+        EXPECT_LT (aliasing.largestAliasDb, -170.0);
+        EXPECT_LT (aliasing.totalAliasDb, -150.0);
 
-    const auto distortion = measureDistortion (wire, 44100.0, 1000.0, 6.0);
-    EXPECT_LT (distortion.thdDb, -150.0);
+        const auto distortion = measureDistortion (wire, 44100.0, 1000.0, 6.0);
+        EXPECT_LT (distortion.thdDb, -150.0);
 
-    const auto equaliser = measureEqualiser (wire, 44100.0);
-    ASSERT_FALSE (equaliser.frequencies.empty());
-    EXPECT_LT (equaliser.largestTo20kHz, 1e-4);
-    EXPECT_NEAR (equaliser.measuredDb.front(), 0.0, 1e-4);
+        const auto equaliser = measureEqualiser (wire, 44100.0);
+        ASSERT_FALSE (equaliser.frequencies.empty());
+        EXPECT_LT (equaliser.largestTo20kHz, 1e-4);
+        EXPECT_NEAR (equaliser.measuredDb.front(), 0.0, 1e-4);
 
-    EXPECT_NEAR (measureOffset (wire, 44100.0), 0.0, 1e-9);
-    bool ended = false;
-    EXPECT_EQ (measureTail (wire, 44100.0, ended), 0.0);
-    EXPECT_TRUE (ended);
+        EXPECT_NEAR (measureOffset (wire, 44100.0), 0.0, 1e-9);
+        bool ended = false;
+        EXPECT_EQ (measureTail (wire, 44100.0, ended), 0.0);
+        EXPECT_TRUE (ended);
+    }
 }
 
 // A smooth curve's second harmonic grows with the level and its third with the level squared: at
@@ -88,6 +96,77 @@ TEST (Measurements, LowLevelHarmonicsFollowTheLawOfASmoothCurve)
         EXPECT_NEAR (louder.h3Db - quiet.h3Db, 20.0, 0.2) << tone;
         EXPECT_GT (quiet.h2Db, quiet.h3Db) << tone;
     }
+}
+// The High plan's figures in a few of the cases the manual's tables list: the largest aliased line
+// at full drive, and the equaliser against the analog networks where Standard is furthest from them.
+TEST (Measurements, TheHighPlanMeetsItsFigures)
+{
+    struct AliasingCase
+    {
+        double rate, toneHz, driveDb, largestDb;
+        Quality quality;
+    };
+
+    const AliasingCase aliasing[] {
+        { 44100.0, 15000.0, 20.0, -100.0, Quality::high },
+        { 48000.0, 15000.0, 20.0, -100.0, Quality::high },
+        { 96000.0, 15000.0, 20.0, -100.0, Quality::high },
+        { 44100.0, 10000.0, 20.0, -100.0, Quality::high },
+        { 44100.0, 15000.0, 20.0, -40.0, Quality::standard }, // today's plan, for contrast
+    };
+
+    for (const auto& c : aliasing)
+    {
+        Settings setting;
+        setting.quality = c.quality;
+        EXPECT_LE (measureAliasing (setting, c.rate, c.toneHz, c.driveDb, nullptr).largestAliasDb, c.largestDb)
+            << c.toneHz << " Hz at +" << c.driveDb << " dB, " << c.rate << " Hz" << (c.quality == Quality::high ? ", High" : "");
+    }
+
+    struct MatchCase
+    {
+        double rate;
+        std::vector<std::pair<int, float>> values;
+    };
+
+    const MatchCase matches[] {
+        { 44100.0, { { eqpHighBoostFreqIndex, 1.0f }, { eqpHighBoostIndex, 1.0f }, { eqpHighBoostBandwidthIndex, 0.0f } } },
+        { 44100.0, { { meqMidFreqIndex, 1.0f }, { meqMidDipIndex, 1.0f } } },
+        { 48000.0, { { eqpHighBoostFreqIndex, 5.0f / 6.0f }, { eqpHighBoostIndex, 1.0f }, { eqpHighBoostBandwidthIndex, 0.0f } } },
+        { 96000.0, { { eqpHighAttenFreqIndex, 1.0f }, { eqpHighAttenIndex, 1.0f } } },
+        { 192000.0, { { eqpHighBoostFreqIndex, 5.0f / 6.0f }, { eqpHighBoostIndex, 1.0f }, { eqpHighBoostBandwidthIndex, 0.0f } } },
+    };
+
+    for (const auto& c : matches)
+    {
+        Settings setting;
+        setting.quality = Quality::high;
+        setting.values = c.values;
+        const auto match = measureEqualiser (setting, c.rate);
+        EXPECT_LE (c.rate < 88000.0 ? match.largestTo19kHz : match.largestTo20kHz, 0.25) << c.rate << " Hz, " << parameterIdentifier (c.values.front().first);
+    }
+}
+
+// The THD curve in High has no step that today's lacks: between neighbouring 0.5 dB levels it moves
+// no more than Standard's does, plus a tenth of a dB.
+TEST (Measurements, TheHighPlansDistortionCurveIsAsSmoothAsStandards)
+{
+    const auto largestStep = [] (Quality quality) {
+        Settings setting;
+        setting.quality = quality;
+        double largest = 0.0, previous = 0.0;
+
+        for (double level = -20.0; level <= distortionHighest; level += distortionStep)
+        {
+            const auto thd = measureDistortion (setting, 44100.0, 1000.0, level).thdDb;
+            largest = level > -20.0 ? std::max (largest, std::abs (thd - previous)) : 0.0;
+            previous = thd;
+        }
+
+        return largest;
+    };
+
+    EXPECT_LE (largestStep (Quality::high), largestStep (Quality::standard) + 0.1);
 }
 } // namespace
 } // namespace osk::cli
