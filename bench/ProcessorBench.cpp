@@ -116,6 +116,37 @@ BENCHMARK (processBlockRealisation)
     ->ArgNames ({ "realisation", "channels", "rate", "quality" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
+// Every section on while the host automates the program section's high boost (every block a new
+// value, so it glides all the time: the per-sample steps where the kernels wait for rest), in each
+// plan. Arguments: plan, sample rate; stereo.
+void processBlockAutomated (benchmark::State& state)
+{
+    osk::OSK_QX3AudioProcessor processor;
+    processor.setQuality (state.range (0) != 0 ? osk::Quality::high : osk::Quality::standard);
+    configure (processor, everything);
+    const auto rate = static_cast<double> (state.range (1));
+    processor.setPlayConfigDetails (2, 2, rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    std::mt19937 random { 1 };
+    juce::AudioBuffer<float> source (2, blockSize), buffer (2, blockSize);
+    fillWithNoise (source, random);
+    juce::MidiBuffer midi;
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        processor.setParameter (osk::eqpHighBoostIndex, 0.3f + 0.4f * static_cast<float> (block++ % 64) / 64.0f);
+        buffer.makeCopyOf (source, true);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+    }
+
+    reportPerFrame (state, rate);
+}
+
+BENCHMARK (processBlockAutomated)->ArgNames ({ "quality", "rate" })->ArgsProduct ({ { 0, 1 }, { 44100, 96000 } });
+
 // One second of silence, after one second of loud noise and `silence` seconds of silence more:
 // every section on, stereo, 44100 Hz. silence -1 measures one more second of the loud noise in the
 // same way, the figure the others compare with.

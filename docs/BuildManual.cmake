@@ -54,8 +54,9 @@ plot(high-atten eqpOn
      "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
 
 # The measurements chapter: its figures and plots are what osk-qx3 measure reports for this build,
-# at 44.1 and 96 kHz, and for a full high boost at 16 kHz (the equaliser's hardest case near the top
-# of the band). Each table goes into the text as the program prints it.
+# in both plans at 44.1 and 96 kHz (High with the sweep of every selector step), the aliasing alone
+# at 48 kHz, and for a full high boost at 16 kHz (the equaliser's hardest case near the top of the
+# band). Each table goes into the text as the program prints it.
 function(measure variable)
   execute_process(COMMAND ${draw} measure ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE failed
                   OUTPUT_VARIABLE table ERROR_VARIABLE errors)
@@ -68,9 +69,16 @@ function(measure variable)
   set(${variable} "${table}" PARENT_SCOPE)
 endfunction()
 measure(OSK_MEASURED_44100 --rate 44100 -o measured-44k)
+measure(OSK_MEASURED_HIGH_44100 --rate 44100 --quality high --sweep -o measured-high-44k)
+measure(OSK_MEASURED_48000 --rate 48000 --only aliasing -o measured-48k)
+measure(OSK_MEASURED_HIGH_48000 --rate 48000 --quality high --only aliasing -o measured-high-48k)
 measure(OSK_MEASURED_96000 --rate 96000 -o measured-96k)
-measure(OSK_MEASURED_HIGH_BOOST --rate 44100 --only equaliser --set eqpHighBoost=1 --set "eqpHighBoostFreq=16 kHz"
-        -o measured-high-boost)
+measure(OSK_MEASURED_HIGH_96000 --rate 96000 --quality high --sweep -o measured-high-96k)
+foreach(plan standard high)
+  string(TOUPPER "${plan}" PLAN)
+  measure(OSK_MEASURED_HIGH_BOOST_${PLAN} --rate 44100 --quality ${plan} --only equaliser --set eqpHighBoost=1
+          --set "eqpHighBoostFreq=16 kHz" -o measured-high-boost-${plan})
+endforeach()
 
 # The text, with the version and the parameter table of the program itself.
 set(OSK_VERSION "${VERSION}")

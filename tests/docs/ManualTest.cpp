@@ -36,7 +36,7 @@ TEST (Manual, HasEverySectionAndNamesEveryParameter)
     int from = 0;
     for (const char* heading : { "What OSK-QX3 is", "Signal flow", "The panel", "Using the controls", "The controls",
                                  "The mid-range equalizer", "The program equalizer", "Saturation and level", "Programs and A/B",
-                                 "Presets", "Saving", "Window size", "The about panel and the manual", "Installing",
+                                 "Presets", "Saving", "Window size", "Quality", "The about panel and the manual", "Installing",
                                  "The command-line program", "Hosts", "Measurements", "Troubleshooting", "Version and credits" })
     {
         const int at = body.indexOf (from, heading);
