@@ -376,6 +376,7 @@ bool measureAll (const Settings& settings, double sampleRate, const MeasurementK
     out.kinds = kinds;
     out.sampleRate = sampleRate;
     out.legend = nonDefaultSettings (check);
+    out.quality = check.getQuality();
     double worst = -1e300;
 
     for (const auto toneHz : aliasingTones)

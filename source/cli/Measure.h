@@ -64,6 +64,7 @@ struct Measurements
 {
     MeasurementKinds kinds;
     double sampleRate = 48000.0;
+    Quality quality = Quality::standard;
     std::vector<std::string> legend; // the setting's non-default parameters
     std::vector<AliasingCase> aliasing;
     ToneSpectrum worstSpectrum;      // the case with the largest aliased line

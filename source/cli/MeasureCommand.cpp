@@ -139,7 +139,8 @@ void printDistortion (const Measurements& m)
 
 void printTable (const Measurements& m)
 {
-    std::cout << identity::productName << " measured at " << format ("%.0f", m.sampleRate) << " Hz\n";
+    std::cout << identity::productName << " measured at " << format ("%.0f", m.sampleRate) << " Hz in "
+              << (m.quality == Quality::high ? "High" : "Standard") << "\n";
     for (const auto& line : m.legend)
         std::cout << "  " << line << "\n";
 
@@ -216,7 +217,7 @@ bool writeCsv (const juce::File& file, const Measurements& m)
 // Each plot with the end of its file's name; those of kinds not measured are left out.
 std::vector<std::pair<const char*, Chart>> charts (const Measurements& m)
 {
-    const auto rate = format ("%.0f Hz", m.sampleRate);
+    const auto rate = format ("%.0f Hz", m.sampleRate) + (m.quality == Quality::high ? ", High" : ", Standard");
 
     Chart aliasing { "Largest aliased line at " + rate, "tone (Hz)", "dB re tone", false, 0.0, 16000.0, -180.0, 0.0, 2500.0, 20.0, {} };
     for (const auto driveDb : aliasingDrives)
