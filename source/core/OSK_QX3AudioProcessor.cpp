@@ -87,6 +87,7 @@ void OSK_QX3AudioProcessor::applyAllValues()
     const auto inputGain = levelGain (getCurrentValue (inputVolIndex));
     inputGainRamp.restAt (inputGain);
     autoLevelRamp.restAt (isSwitchOn (getCurrentValue (saturationAutoLevelOnIndex)) ? inputGain : 1.0f);
+    renderingOffline = isNonRealtime();
     chain.setQuality (wantedQuality());
     chain.reset();
     feed.applyAll (chain, bank.getCurrentValues());
@@ -102,8 +103,24 @@ Quality OSK_QX3AudioProcessor::wantedQuality() const noexcept
 
 // The new plan's filters start from silence, as a section switched on does: the output fades out
 // on the old plan, the plan changes between blocks in the silence, and the output fades back in.
+// A host that starts or stops rendering offline starts a render (or playback after it): the plan
+// changes at once, so a render's first samples are never faded.
 void OSK_QX3AudioProcessor::followQuality()
 {
+    if (const bool offline = isNonRealtime(); offline != renderingOffline)
+    {
+        renderingOffline = offline;
+
+        if (wantedQuality() != chain.quality())
+        {
+            chain.setQuality (wantedQuality());
+            chain.reset();
+            feed.applyAll (chain, bank.getCurrentValues());
+            qualityFade.restAt (1.0f);
+            return;
+        }
+    }
+
     if (qualityFade.target <= 0.0f && qualityFade.isFinished())
     {
         chain.setQuality (wantedQuality());

@@ -170,6 +170,7 @@ private:
     LinearRamp outputGainRamp;
     LinearRamp polarityRamp;
     LinearRamp qualityFade; // the output's gain while the plan changes
+    bool renderingOffline = false; // the host's non-realtime flag as the audio thread last saw it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OSK_QX3AudioProcessor)
 };

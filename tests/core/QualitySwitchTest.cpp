@@ -104,12 +104,16 @@ TEST_F (QualitySwitch, OfflineRendersRunHighOnlyWhenAsked)
     EXPECT_EQ (processor.runningQuality(), Quality::high);
     EXPECT_EQ (processor.getQuality(), Quality::standard); // the user's choice stays
 
+    // The host stopping or starting a render changes the plan at once (within the block, where a
+    // fade would take three): a render's first samples are never faded.
     processor.setNonRealtime (false);
-    play (40);
+    play (1);
     EXPECT_EQ (processor.runningQuality(), Quality::standard);
-
-    // A render that starts offline starts in High, with no fade at its beginning.
     processor.setNonRealtime (true);
+    play (1);
+    EXPECT_EQ (processor.runningQuality(), Quality::high);
+
+    // A render prepared offline starts in High.
     prepare (48000.0);
     EXPECT_EQ (processor.runningQuality(), Quality::high);
 }

@@ -207,3 +207,94 @@ TEST_P (RealHost, RefusesMalformedAndOversizedStatesAndKeepsItsValues)
     load (saved);
     expectSetting (savedSetting);
 }
+
+namespace
+{
+// The saved state with its document changed, in the form the format carries it.
+juce::MemoryBlock withDocumentChanged (const juce::MemoryBlock& hostState, bool vst3, const std::function<void (juce::XmlElement&)>& change)
+{
+    const auto block = stateBlock (hostState, vst3);
+    auto document = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+
+    if (document == nullptr || document->getChildByName ("Properties") == nullptr)
+        return {};
+
+    change (*document->getChildByName ("Properties"));
+    juce::MemoryBlock changed;
+    juce::AudioProcessor::copyXmlToBinary (*document, changed);
+
+    if (! vst3)
+        return withLv2StateString (hostState, changed.toBase64Encoding());
+
+    const auto component = vst3ComponentState (hostState);
+    const auto trailer = vst3TrailerLength (component);
+    changed.append (juce::addBytesToPointer (component.getData(), component.getSize() - trailer), trailer);
+    return withVst3ComponentState (hostState, changed);
+}
+} // namespace
+
+// Not hostile: the processing plan is no parameter, so it travels in the state alone. A state that
+// names High plays High; one that asks for High when rendering offline plays High when the host
+// renders offline (VST3 offline processing, LV2's freewheeling port) and Standard otherwise.
+TEST_P (RealHost, ThePlanTravelsInTheStateAndOfflineRendersRunHigh)
+{
+    prepare (2, 2);
+    set (saturationOn, 1.0f);
+    set (inputVol, 0.9f);
+    set (eqpHighBoost, 1.0f);
+    set (eqpHighBoostFreq, 1.0f);
+    auto settle = noise (2, 4 * blockSize);
+    process (settle);
+
+    juce::MemoryBlock plain;
+    plugin->getStateInformation (plain);
+    const auto high = withDocumentChanged (plain, isVst3(), [] (juce::XmlElement& p) { p.setAttribute ("quality", "high"); });
+    const auto highOffline = withDocumentChanged (plain, isVst3(), [] (juce::XmlElement& p) { p.setAttribute ("offlineQuality", "high"); });
+    ASSERT_GT (high.getSize(), 0u);
+    ASSERT_GT (highOffline.getSize(), 0u);
+
+    const auto render = [&] (const juce::MemoryBlock& state, bool offline, juce::MemoryBlock* stateAfter = nullptr) {
+        auto instance = loadPlugin (GetParam());
+        EXPECT_NE (instance, nullptr);
+        EXPECT_TRUE (instance->setBusesLayout (plugin->getBusesLayout()));
+        instance->setNonRealtime (offline);
+        instance->prepareToPlay (sampleRate, blockSize);
+        instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+        auto buffer = noise (2, 24 * blockSize);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, blockSize);
+            instance->processBlock (block, midi);
+        }
+
+        if (stateAfter != nullptr)
+            instance->getStateInformation (*stateAfter);
+
+        instance->releaseResources();
+        return buffer;
+    };
+
+    const auto largestDifference = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b) {
+        float largest = 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+        return largest;
+    };
+
+    juce::MemoryBlock savedAgain;
+    const auto standardOut = render (plain, false);
+    const auto highOut = render (high, false, &savedAgain);
+    EXPECT_GT (largestDifference (highOut, standardOut), 1e-3f) << "High sounds like Standard";
+    EXPECT_EQ (largestDifference (render (highOffline, true), highOut), 0.0f) << "an offline render with the option is not High";
+    EXPECT_EQ (largestDifference (render (highOffline, false), standardOut), 0.0f) << "a realtime render with the option is not Standard";
+    EXPECT_EQ (largestDifference (render (plain, true), standardOut), 0.0f) << "an offline render without the option is not Standard";
+
+    // The wrapper hands the plan back as it received it.
+    const auto block = stateBlock (savedAgain, isVst3());
+    const auto document = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getChildByName ("Properties")->getStringAttribute ("quality"), "high");
+}

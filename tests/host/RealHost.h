@@ -37,7 +37,7 @@ inline const ExpectedParameter expectedParameters[] {
 };
 
 enum Index { bypass = 0, inputVol = 1, saturationOn = 2, saturationAutoLevelOn = 3, meqOn = 4, meqLowFreq = 5, meqLowPeak = 6,
-             eqpOn = 11, eqpHighBoost = 16, outputVol = 20, phaseOn = 21 };
+             eqpOn = 11, eqpHighBoostFreq = 15, eqpHighBoost = 16, outputVol = 20, phaseOn = 21 };
 
 // The description of the plug-in the last loadPlugin found.
 extern juce::PluginDescription lastLoadedDescription;
