@@ -8,6 +8,7 @@
 #include "VirtualDisplay.h"
 #include "panel/PanelLayout.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -612,6 +613,96 @@ TEST_P (Ardour, SessionSavedWhileTheParametersWerePropertiesRestoresItsSetting)
     expectShowsSnapshot (view, "1", 1.0f, "ardour-property-era-session",
                          { { "inputVol", 0.7f }, { "meqLowPeak", 0.8f }, { "meqLowFreq", 0.5f }, { "saturationOn", 1.0f },
                            { "eqpHighBoost", 0.6f }, { "outputVol", 0.4f } });
+}
+
+namespace
+{
+// The level of a line at `frequency` in channel 0 from `start` on, over `length` samples, through a
+// 4-term Blackman-Harris window (side lobes below -92 dB, far enough for lines 12 kHz apart).
+double lineLevel (const juce::AudioBuffer<float>& buffer, double rate, double frequency, int start, int length)
+{
+    double inPhase = 0.0, quadrature = 0.0, windowSum = 0.0;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const double x = juce::MathConstants<double>::twoPi * i / (length - 1);
+        const double window = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2.0 * x) - 0.01168 * std::cos (3.0 * x);
+        const double phase = juce::MathConstants<double>::twoPi * frequency * (start + i) / rate;
+        const double sample = window * static_cast<double> (buffer.getSample (0, start + i));
+        inPhase += sample * std::sin (phase);
+        quadrature += sample * std::cos (phase);
+        windowSum += window;
+    }
+
+    return 2.0 * std::hypot (inPhase, quadrature) / windowSum;
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file, double& rate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    rate = reader->sampleRate;
+    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return buffer;
+}
+} // namespace
+
+// "High when the host renders offline", ticked in the plug-in's menu, makes Ardour's export (which
+// freewheels the engine) run High: a 15 kHz tone at +20 dB of drive exports with its third
+// harmonic's alias at 3 kHz some 50 dB down in Standard and out of sight in High.
+TEST_P (Ardour, ExportRunsHighWhenTheMenuAsksForOfflineRenders)
+{
+    ASSERT_NO_FATAL_FAILURE (startArdour());
+    const auto view = openEditor(); // before the generator takes the strip's first entry
+    ASSERT_NE (view, 0ul);
+
+    const auto input = juce::String (format() == "LV2" ? "20" : "1"); // +20 dB: the LV2 port's decibels, the VST3's normalised value
+    const auto prepared = ask (resource ("sine-into-plugin.lua").loadFileAsString().replace ("@INPUT@", input), patienceMs);
+    ASSERT_TRUE (prepared.contains ("ready")) << prepared;
+
+    const auto folder = home.getChildFile ("exports");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const auto exported = [&] (const char* name) {
+        const auto code = resource ("export-sine.lua").loadFileAsString().replace ("@FOLDER@", folder.getFullPathName()).replace ("@NAME@", name);
+        const auto answer = ask (code, 4 * patienceMs);
+        EXPECT_TRUE (answer.contains ("exported")) << answer;
+        const auto files = folder.findChildFiles (juce::File::findFiles, false, juce::String (name) + "*.wav");
+        EXPECT_EQ (files.size(), 1) << name;
+        double rate = 0.0;
+        const auto audio = files.isEmpty() ? juce::AudioBuffer<float>() : readWav (files[0], rate);
+        EXPECT_GE (audio.getNumSamples(), static_cast<int> (2.5 * rate)) << name;
+
+        if (audio.getNumSamples() < static_cast<int> (2.5 * rate))
+            return 0.0;
+
+        const int start = static_cast<int> (rate), length = static_cast<int> (rate);
+        return 20.0 * std::log10 (lineLevel (audio, rate, 3000.0, start, length) / lineLevel (audio, rate, 15000.0, start, length));
+    };
+
+    const auto standardAlias = exported ("standard");
+    EXPECT_GT (standardAlias, -75.0) << "the alias in Standard";
+    EXPECT_LT (standardAlias, -30.0) << "the alias in Standard: the export clipped?";
+
+    // The menu: a right-click on the panel, then the last item, below the zoom steps, the
+    // "Quality" heading, "Standard" and "High".
+    const auto menuAt = juce::Point<float> (400.0f, 150.0f);
+    click (view, menuAt, 1.0f, 3);
+    sleepFor (1000);
+    click (view, menuAt + juce::Point<float> (60.0f, 254.0f), 1.0f);
+    screen().movePointer (0, 0);
+    sleepFor (500);
+
+    const auto highAlias = exported ("offline-high");
+    EXPECT_LT (highAlias, -100.0) << "the alias with \"High when the host renders offline\" ticked\n  screen: "
+                                  << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-export");
+    RecordProperty ("standardAliasDb", juce::String (standardAlias, 1).toStdString());
+    RecordProperty ("highAliasDb", juce::String (highAlias, 1).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, Ardour, ::testing::Values ("LV2", "VST3"), [] (const auto& testInfo) { return testInfo.param; });
