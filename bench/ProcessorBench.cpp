@@ -58,8 +58,10 @@ void reportPerFrame (benchmark::State& state, double rate)
     state.counters["per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Noise through a prepared processor, one block per iteration.
-void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& processor, int channels, double rate)
+// Noise through a prepared processor, one block per iteration; `beforeBlock` acts as a host would
+// between blocks.
+template <typename BeforeBlock>
+void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& processor, int channels, double rate, BeforeBlock&& beforeBlock)
 {
     processor.setPlayConfigDetails (channels, channels, rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
@@ -72,12 +74,18 @@ void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& process
 
     for (auto _ : state)
     {
+        beforeBlock();
         buffer.makeCopyOf (source, true);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
     }
 
     reportPerFrame (state, rate);
+}
+
+void measureBlocks (benchmark::State& state, osk::OSK_QX3AudioProcessor& processor, int channels, double rate)
+{
+    measureBlocks (state, processor, channels, rate, [] {});
 }
 
 // Arguments: sections, channels, sample rate, plan (0 Standard, 1 High).
@@ -124,25 +132,10 @@ void processBlockAutomated (benchmark::State& state)
     osk::OSK_QX3AudioProcessor processor;
     processor.setQuality (state.range (0) != 0 ? osk::Quality::high : osk::Quality::standard);
     configure (processor, everything);
-    const auto rate = static_cast<double> (state.range (1));
-    processor.setPlayConfigDetails (2, 2, rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
-
-    std::mt19937 random { 1 };
-    juce::AudioBuffer<float> source (2, blockSize), buffer (2, blockSize);
-    fillWithNoise (source, random);
-    juce::MidiBuffer midi;
     int block = 0;
-
-    for (auto _ : state)
-    {
+    measureBlocks (state, processor, 2, static_cast<double> (state.range (1)), [&] {
         processor.setParameter (osk::eqpHighBoostIndex, 0.3f + 0.4f * static_cast<float> (block++ % 64) / 64.0f);
-        buffer.makeCopyOf (source, true);
-        processor.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
-    }
-
-    reportPerFrame (state, rate);
+    });
 }
 
 BENCHMARK (processBlockAutomated)->ArgNames ({ "quality", "rate" })->ArgsProduct ({ { 0, 1 }, { 44100, 96000 } });

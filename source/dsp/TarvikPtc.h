@@ -195,6 +195,9 @@ private:
     template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
     Value saturate (Value dry, Interpolator& up, Decimator& down) noexcept;
 
+    template <typename Value, std::size_t Factor>
+    void saturateSubSamples (std::array<Value, Factor>& subSamples) noexcept;
+
     template <typename Value>
     static Value sectionStep (SectionFade& fade, bool& active, Value dry, Value wet, bool lastSample) noexcept;
 

@@ -66,15 +66,7 @@ Value TarvikPtc::zoneAt (Value sample, Interpolator& up, Decimator& down, bool l
     if (saturationActive)
     {
         auto wet = s;
-        lowEmphasis.emphasis (wet);
-        highEmphasis.emphasis (wet);
-
-        for (auto& v : wet)
-            v = valveCurve (v);
-
-        lowEmphasis.deEmphasis (wet);
-        highEmphasis.deEmphasis (wet);
-        highPass.process (wet);
+        saturateSubSamples (wet);
 
         for (std::size_t k = 0; k < Factor; ++k)
             if (saturationActive)

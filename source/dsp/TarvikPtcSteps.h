@@ -29,8 +29,8 @@ Value TarvikPtc::sectionStep (SectionFade& fade, bool& active, Value dry, Value 
     return fade.blend (dry, wet);
 }
 
-// Zero-stuffing, interpolation, emphasis, curve, de-emphasis, high-pass, decimation; the output
-// is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
+// Zero-stuffing, interpolation, emphasis, curve, de-emphasis, high-pass (saturateSubSamples),
+// decimation; the output is the first sub-sample, the others only move the filters on. Each filter takes all sub-samples
 // in turn before the next one (the same result as sub-sample by sub-sample), so the processor can
 // overlap the filters' recursions.
 template <typename Value, std::size_t Factor, typename Interpolator, typename Decimator>
@@ -38,6 +38,13 @@ Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcep
 {
     std::array<Value, Factor> s;
     up.run (static_cast<double> (Factor) * dry, s);
+    saturateSubSamples (s);
+    return down.run (s);
+}
+
+template <typename Value, std::size_t Factor>
+void TarvikPtc::saturateSubSamples (std::array<Value, Factor>& s) noexcept
+{
     lowEmphasis.emphasis (s);
     highEmphasis.emphasis (s);
 
@@ -47,6 +54,5 @@ Value TarvikPtc::saturate (Value dry, Interpolator& up, Decimator& down) noexcep
     lowEmphasis.deEmphasis (s);
     highEmphasis.deEmphasis (s);
     highPass.process (s);
-    return down.run (s);
 }
 } // namespace osk
