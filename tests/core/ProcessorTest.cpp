@@ -322,7 +322,8 @@ TEST_F (ProcessorTest, ValuesOutsideTheRangeCannotMakeAudioNonFinite)
 }
 
 // Hostile input samples: NaN and infinities become silence, huge values are held at +-1e6, so the
-// processor behaves exactly as if it had been given those samples, and nothing non-finite comes out.
+// processor behaves exactly as if it had been given those samples, and nothing non-finite comes out,
+// in either plan.
 TEST (ProcessorInput, NonFiniteAndHugeSamplesAreSanitisedBeforeAnyFilterSeesThem)
 {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -331,54 +332,57 @@ TEST (ProcessorInput, NonFiniteAndHugeSamplesAreSanitisedBeforeAnyFilterSeesThem
         { nan, 0.0f }, { infinity, 0.0f }, { -infinity, 0.0f }, { 3.0e38f, 1.0e6f }, { -2.0e7f, -1.0e6f },
         { std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min() } };
 
-    for (const double rate : { 44100.0, 96000.0 })
-    {
-        for (const int channels : { 1, 2 })
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const double rate : { 44100.0, 96000.0 })
         {
-            OSK_QX3AudioProcessor given, reference;
-
-            for (auto* processor : { &given, &reference })
+            for (const int channels : { 1, 2 })
             {
-                for (const auto& [index, value] : { std::pair { saturationOnIndex, 1.0f }, { meqLowPeakIndex, 1.0f },
-                                                   { eqpHighBoostIndex, 1.0f }, { eqpLowBoostIndex, 1.0f }, { inputVolIndex, 0.9f } })
-                    processor->setParameter (index, value);
+                OSK_QX3AudioProcessor given, reference;
 
-                processor->setPlayConfigDetails (channels, channels, rate, 256);
-                processor->prepareToPlay (rate, 256);
-            }
-
-            for (int block = 0; block < 8; ++block)
-            {
-                juce::AudioBuffer<float> hostileBlock (channels, 256), cleanBlock (channels, 256);
-
-                for (int channel = 0; channel < channels; ++channel)
+                for (auto* processor : { &given, &reference })
                 {
-                    for (int i = 0; i < 256; ++i)
-                    {
-                        const float music = 0.3f * std::sin (0.05f * static_cast<float> (i + 256 * block + channel));
-                        const bool isHostile = block < 4 && (i + channel) % 17 == 3;
-                        const auto& [bad, taken] = hostile[static_cast<std::size_t> (i + block) % hostile.size()];
-                        hostileBlock.setSample (channel, i, isHostile ? bad : music);
-                        cleanBlock.setSample (channel, i, isHostile ? taken : music);
-                    }
+                    processor->setQuality (quality);
+
+                    for (const auto& [index, value] : { std::pair { saturationOnIndex, 1.0f }, { meqLowPeakIndex, 1.0f },
+                                                       { eqpHighBoostIndex, 1.0f }, { eqpLowBoostIndex, 1.0f }, { inputVolIndex, 0.9f } })
+                        processor->setParameter (index, value);
+
+                    processor->setPlayConfigDetails (channels, channels, rate, 256);
+                    processor->prepareToPlay (rate, 256);
                 }
 
-                juce::MidiBuffer midi;
-                given.processBlock (hostileBlock, midi);
-                reference.processBlock (cleanBlock, midi);
-
-                for (int channel = 0; channel < channels; ++channel)
+                for (int block = 0; block < 8; ++block)
                 {
-                    for (int i = 0; i < 256; ++i)
+                    juce::AudioBuffer<float> hostileBlock (channels, 256), cleanBlock (channels, 256);
+
+                    for (int channel = 0; channel < channels; ++channel)
                     {
-                        ASSERT_TRUE (std::isfinite (hostileBlock.getSample (channel, i))) << rate << " Hz, block " << block;
-                        ASSERT_EQ (hostileBlock.getSample (channel, i), cleanBlock.getSample (channel, i))
-                            << rate << " Hz, " << channels << " channels, block " << block << ", sample " << i;
+                        for (int i = 0; i < 256; ++i)
+                        {
+                            const float music = 0.3f * std::sin (0.05f * static_cast<float> (i + 256 * block + channel));
+                            const bool isHostile = block < 4 && (i + channel) % 17 == 3;
+                            const auto& [bad, taken] = hostile[static_cast<std::size_t> (i + block) % hostile.size()];
+                            hostileBlock.setSample (channel, i, isHostile ? bad : music);
+                            cleanBlock.setSample (channel, i, isHostile ? taken : music);
+                        }
+                    }
+
+                    juce::MidiBuffer midi;
+                    given.processBlock (hostileBlock, midi);
+                    reference.processBlock (cleanBlock, midi);
+
+                    for (int channel = 0; channel < channels; ++channel)
+                    {
+                        for (int i = 0; i < 256; ++i)
+                        {
+                            ASSERT_TRUE (std::isfinite (hostileBlock.getSample (channel, i))) << rate << " Hz, block " << block;
+                            ASSERT_EQ (hostileBlock.getSample (channel, i), cleanBlock.getSample (channel, i))
+                                << rate << " Hz, " << channels << " channels, block " << block << ", sample " << i;
+                        }
                     }
                 }
             }
         }
-    }
 }
 
 TEST_F (ProcessorTest, ProgramsSwitchAndReportTheirActiveSlot)
