@@ -118,18 +118,26 @@ void TarvikPtc::processRunsHigh (float* const* channels, int numSamples) noexcep
     }
 }
 
-// Fading or gliding, the per-sample steps; at rest one kernel over the run.
+// Fading, the per-sample steps; at rest one kernel over the run. A glide of the program section
+// alone (a control moving) takes the per-sample steps for its remaining sub-samples only.
 template <typename Value>
 void TarvikPtc::runZone (Value* samples, int numSamples, int perFrame, bool lastRun) noexcept
 {
-    const bool programMoves = programActive && (programFade.ramping || eqp.isGliding());
-    const bool saturationMoves = saturationActive && saturationFade.ramping;
+    const bool fading = (programActive && programFade.ramping) || (saturationActive && saturationFade.ramping);
+    int stepped = numSamples;
 
-    if (! programMoves && ! saturationMoves)
-        return runZoneAtRest (samples, numSamples);
+    if (! fading)
+    {
+        const int glideLeft = eqp.rampLength - eqp.rampCounter;
+        const int factor = static_cast<int> (zoneFactor);
+        stepped = programActive && eqp.isGliding() ? std::min (numSamples, (glideLeft + factor - 1) / factor) : 0;
+    }
 
-    for (int j = 0; j < numSamples; ++j)
+    for (int j = 0; j < stepped; ++j)
         samples[j] = zone (samples[j], lastRun && j >= numSamples - perFrame);
+
+    if (stepped < numSamples)
+        runZoneAtRest (samples + stepped, numSamples - stepped);
 }
 
 template <typename Value>
