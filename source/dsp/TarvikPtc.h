@@ -25,8 +25,8 @@
 //
 //   per sample: interpolator -> processStreamSample: midrangeWet, zone -> hostDown
 //   runs:       readRun -> interpolator -> runMidrange -> interleave -> runZone (at rest one kernel:
-//               saturateWithProgram, saturate, or programZone; fading or gliding, zone per sample)
-//               -> hostDown -> writeRun
+//               saturateWithProgram, saturate, or programZone; fading, zone per sample; a program
+//               glide, zone per sample until it ends) -> hostDown -> writeRun
 //
 // Lifecycle and the block calls are in TarvikPtc.cpp, the parameters and section updates in
 // TarvikPtcParameters.cpp, the frame conversions in ChainFrames.h, the steps both paths share in
