@@ -153,6 +153,8 @@ bool BackgroundProgram::isRunning()
 }
 
 //==============================================================================
+// Display numbers from 50 on: a program the tests run without a display (DISPLAY empty) looks for
+// :0, and must not find a test's server there, which may end while it is connected.
 std::unique_ptr<VirtualDisplay> VirtualDisplay::start (int width, int height, std::string& whyNot)
 {
     const auto server = findProgramOnPath ("Xvfb");
@@ -163,6 +165,15 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start (int width, int height, st
         return nullptr;
     }
 
+    for (int number = firstDisplayNumber; number < firstDisplayNumber + 100; ++number)
+        if (auto display = startAt (server, number, width, height, whyNot))
+            return display;
+
+    return nullptr;
+}
+
+std::unique_ptr<VirtualDisplay> VirtualDisplay::startAt (const std::string& server, int displayNumber, int width, int height, std::string& whyNot)
+{
     int ready[2];
 
     if (::pipe (ready) != 0)
@@ -187,7 +198,8 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start (int width, int height, st
             ::dup2 (quiet, STDERR_FILENO);
         }
 
-        ::execl (server.c_str(), "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
+        const auto display = ":" + std::to_string (displayNumber);
+        ::execl (server.c_str(), "Xvfb", display.c_str(), "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
                  "-nolisten", "tcp", "-noreset", static_cast<char*> (nullptr));
         ::_exit (127);
     }

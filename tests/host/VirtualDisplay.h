@@ -27,6 +27,9 @@ public:
 private:
     VirtualDisplay (int processId, std::string name) : pid (processId), displayName (std::move (name)) {}
 
+    static constexpr int firstDisplayNumber = 50;
+    static std::unique_ptr<VirtualDisplay> startAt (const std::string& server, int displayNumber, int width, int height, std::string& whyNot);
+
     int pid;
     std::string displayName;
 };
