@@ -4,6 +4,7 @@
 #include "cli/Chart.h"
 
 #include "ProductIdentity.h"
+#include "core/ResponseModel.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -84,6 +85,26 @@ bool measureResponse (const Settings& settings, double sampleRate, ResponseCurve
         curve.response.push_back (sum / static_cast<double> (impulseHeight));
     }
 
+    return true;
+}
+
+bool computeResponse (const Settings& settings, double sampleRate, ResponseCurve& curve, std::string& error, std::string& warning)
+{
+    OSK_QX3AudioProcessor processor;
+
+    if (! applySettings (processor, settings, error, warning))
+        return false;
+
+    curve.legend = nonDefaultSettings (processor);
+    curve.frequencies = logarithmicGrid (sampleRate / 2.0);
+
+    ParameterValues values {};
+    for (int index = 0; index < numParameters; ++index)
+        values[static_cast<std::size_t> (index)] = processor.getCurrentValue (index);
+
+    ResponseModel model;
+    model.prepare (sampleRate, processor.getQuality());
+    curve.response = model.compute (values, curve.frequencies).total;
     return true;
 }
 

@@ -1,5 +1,6 @@
-// The processor's own frequency response for a setting: its impulse response once every ramp has
-// settled, evaluated on a logarithmic frequency grid, written as CSV and drawn as a PNG plot.
+// The processor's own frequency response for a setting, worked out from its filters' coefficients
+// or measured (its impulse response once every ramp has settled), on a logarithmic frequency grid,
+// written as CSV and drawn as a PNG plot.
 #pragma once
 
 #include "cli/Settings.h"
@@ -21,6 +22,10 @@ struct ResponseCurve
 // Measures the response of a setting at a sample rate, with a small impulse (the saturation stage,
 // when on, is measured at its small-signal gain).
 bool measureResponse (const Settings& settings, double sampleRate, ResponseCurve& curve, std::string& error, std::string& warning);
+
+// The same response worked out from the filters' coefficients (what the editor's view draws), on
+// the same grid.
+bool computeResponse (const Settings& settings, double sampleRate, ResponseCurve& curve, std::string& error, std::string& warning);
 
 bool writeCsv (const juce::File& file, const std::vector<ResponseCurve>& curves);
 bool writePlot (const juce::File& file, const std::vector<ResponseCurve>& curves, double sampleRate);

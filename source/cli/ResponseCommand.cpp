@@ -1,4 +1,4 @@
-// The response command: its options, the curves it measures, and the two files it writes.
+// The response command: its options, the curves it works out (or measures), and the two files it writes.
 #include "cli/ResponseCommand.h"
 
 #include "cli/CommandLine.h"
@@ -13,14 +13,17 @@ namespace
 {
 const char* const responseHelp = R"(usage: osk-qx3 response [options]
 
-Measures the processor's impulse response once every ramp has settled and writes the magnitude and
-phase as PREFIX.csv and a plot as PREFIX.png (10 Hz to half the rate, logarithmic).
+Works out the processor's frequency response from its filters' coefficients (as the editor's
+response view draws it) and writes the magnitude and phase as PREFIX.csv and a plot as PREFIX.png
+(10 Hz to half the rate, logarithmic).
 
 options:
   --rate R              sample rate in Hz (default 48000)
   -o, --output PREFIX   file name prefix (default "response")
   --curve LABEL:ID=V,ID=V
                         an overlaid curve: the settings above plus these values; repeatable
+  --measured            measure the response instead: the processor's impulse response once
+                        every ramp has settled (the saturation stage at its small-signal gain)
 )";
 
 const char* const responseExample = R"(
@@ -35,6 +38,7 @@ struct ResponseRequest
     double rate = 48000.0;
     std::string prefix = "response";
     std::vector<std::string> curveTexts;
+    bool measured = false;
 };
 
 // Fills the request from the command line; an exit code when the command ends here (help or a
@@ -54,6 +58,10 @@ std::optional<int> parseResponse (Arguments& args, ResponseRequest& request)
         {
             if (! args.value (request.prefix))
                 return usage (word + " needs a prefix", responseHelp);
+        }
+        else if (word == "--measured")
+        {
+            request.measured = true;
         }
         else if (word == "--curve")
         {
@@ -112,7 +120,9 @@ std::optional<int> measureCurves (const ResponseRequest& request, std::vector<Re
         if (! parseCurve (curveText, request.settings, curve.label, curveSettings, error) || ! checkSettings (curveSettings, error))
             return usage (error, responseHelp);
 
-        if (! measureResponse (curveSettings, request.rate, curve, error, warning))
+        const auto respond = request.measured ? measureResponse : computeResponse;
+
+        if (! respond (curveSettings, request.rate, curve, error, warning))
             return usage (error, responseHelp);
 
         if (! warning.empty())

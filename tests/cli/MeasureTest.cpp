@@ -2,6 +2,7 @@
 // a spectrum, the processor with its power off (a wire), and the saturation curve's low-level law;
 // the High plan's figures in a small table of cases.
 #include "cli/Measure.h"
+#include "cli/Response.h"
 #include "cli/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,38 @@ TEST (Measurements, TheHighPlansDistortionCurveIsAsSmoothAsStandards)
     };
 
     EXPECT_LE (largestStep (Quality::high), largestStep (Quality::standard) + 0.1);
+}
+// The response worked out from the filters' coefficients (the editor's curve) against the impulse
+// through the processor, 20 Hz to 20 kHz, for a table of settings, rates and both plans.
+TEST (Response, WorkedOutAgreesWithTheImpulseThroughTheProcessor)
+{
+    const std::vector<std::vector<std::pair<int, float>>> settings {
+        { { eqpHighBoostIndex, 1.0f }, { eqpHighBoostFreqIndex, 1.0f }, { eqpHighBoostBandwidthIndex, 0.0f } },
+        { { meqLowPeakIndex, 0.1f }, { meqMidDipIndex, 0.7f }, { saturationOnIndex, 1.0f }, { inputVolIndex, 0.8f } },
+        { { phaseOnIndex, 1.0f }, { outputVolIndex, 0.3f }, { eqpLowBoostIndex, 1.0f }, { eqpLowAttenIndex, 1.0f }, { saturationAutoLevelOnIndex, 1.0f } },
+        { { bypassIndex, 0.0f }, { meqLowPeakIndex, 1.0f } },
+    };
+
+    for (const auto quality : { Quality::standard, Quality::high })
+        for (const double rate : { 44100.0, 96000.0 })
+            for (const auto& values : settings)
+            {
+                Settings setting;
+                setting.quality = quality;
+                setting.values = values;
+                ResponseCurve computed, measured;
+                std::string error, warning;
+                ASSERT_TRUE (computeResponse (setting, rate, computed, error, warning)) << error;
+                ASSERT_TRUE (measureResponse (setting, rate, measured, error, warning)) << error;
+                ASSERT_EQ (computed.frequencies, measured.frequencies);
+                double largest = 0.0;
+
+                for (std::size_t i = 0; i < computed.frequencies.size(); ++i)
+                    if (computed.frequencies[i] >= 20.0 && computed.frequencies[i] <= 20000.0)
+                        largest = std::max (largest, std::abs (20.0 * std::log10 (std::abs (computed.response[i]) / std::abs (measured.response[i]))));
+
+                EXPECT_LT (largest, 0.05) << parameterIdentifier (values.front().first) << ", " << rate << " Hz" << (quality == Quality::high ? ", High" : "");
+            }
 }
 } // namespace
 } // namespace osk::cli
