@@ -15,7 +15,7 @@ namespace osk::cli
 {
 namespace
 {
-const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale FACTOR] [--overlay NAME] [settings]
+const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale FACTOR] [--response] [--overlay NAME] [settings]
 
 Renders the plug-in's window for a setting into a PNG, as a window of that size shows it
 (--scale 2: a high-density screen or the 200 % zoom, the window twice its 800 x 450 size in pixels).
@@ -24,6 +24,8 @@ options:
   -o, --output FILE     the PNG to write
   --scale FACTOR        the window's size against 800 x 450: 0.75, 1, 1.25, 1.5, 1.75 or 2
                         (the editor's zoom steps; default 1)
+  --response            the window with the response view below the panel (its curve at
+                        48 kHz, the rate an editor shows before its host prepares it)
   --overlay NAME        the window with one of its overlays shown, holding a sample:
                           about      the about panel with the version
                           browser    the save-preset browser on the preset folder, a name typed
@@ -39,6 +41,7 @@ const char* const snapshotExamples = R"(
 example:
   osk-qx3 snapshot -o panel.png --scale 2 --set meqLowPeak=0.6 --set saturationOn=1
   osk-qx3 snapshot -o about.png --overlay about
+  osk-qx3 snapshot -o curve.png --response --set eqpLowBoost=0.7 --set eqpLowAtten=0.5
 )";
 
 enum class Overlay
@@ -176,15 +179,17 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PresetFolderForTheBrowser)
 };
 
-juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, Overlay overlay)
+juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, bool response, Overlay overlay)
 {
     std::optional<PresetFolderForTheBrowser> presetFolder;
     if (overlay == Overlay::browser || overlay == Overlay::newFolder)
         presetFolder.emplace();
 
     OSK_QX3AudioProcessorEditor editor (processor);
+    editor.setShowResponse (response, false); // what was asked for, whatever the user's editors show
+    const int unitsHigh = panel::height + (response ? panel::responseHeight : 0);
     editor.setSize (static_cast<int> (std::lround (panel::width * zoomPercent / 100.0)),
-                    static_cast<int> (std::lround (panel::height * zoomPercent / 100.0)));
+                    static_cast<int> (std::lround (unitsHigh * zoomPercent / 100.0)));
     editor.timerCallback(); // the controls and the preset label as the first tick shows them
     showOverlay (editor, overlay);
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
@@ -209,6 +214,7 @@ int runSnapshot (Arguments& args)
     std::string output;
     int zoom = UserSettings::defaultZoom;
     auto overlay = Overlay::none;
+    bool response = false;
 
     const auto readOption = [&] (const std::string& word) -> std::optional<int> {
         std::string value;
@@ -225,6 +231,10 @@ int runSnapshot (Arguments& args)
             if (! named)
                 return usage ("--scale takes 0.75, 1, 1.25, 1.5, 1.75 or 2", snapshotHelp);
             zoom = *named;
+        }
+        else if (word == "--response")
+        {
+            response = true;
         }
         else if (word == "--overlay")
         {
@@ -256,7 +266,7 @@ int runSnapshot (Arguments& args)
 
     const auto file = inWorkingDirectory (output);
 
-    if (! writePng (snapshotOf (processor, zoom, overlay), file))
+    if (! writePng (snapshotOf (processor, zoom, response, overlay), file))
         return fileError ("cannot write " + file.getFullPathName().toStdString());
 
     return success;

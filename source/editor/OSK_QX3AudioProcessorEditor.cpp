@@ -64,7 +64,11 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     setUpOverlays();
 
     panel.addMouseListener (this, true);
+    addChildComponent (responseView);
+    responseView.addMouseListener (this, false);
     zoom = settings.loadZoom();
+    showResponse = settings.loadShowResponse();
+    responseView.setVisible (showResponse);
     setSize (zoomedSize().getWidth(), zoomedSize().getHeight());
 
     // The first tick brings every control and the preset label up to date.
@@ -80,6 +84,7 @@ OSK_QX3AudioProcessorEditor::~OSK_QX3AudioProcessorEditor()
 {
     stopTimer();
     panel.removeMouseListener (this);
+    responseView.removeMouseListener (this);
 
     // The widgets outlive this destructor's body: none may call back into a half-destroyed editor
     // (a knob held by the mouse ends its drag when it goes). A gesture still open ends here, once.
@@ -257,7 +262,24 @@ void OSK_QX3AudioProcessorEditor::paint (juce::Graphics& g)
 
 void OSK_QX3AudioProcessorEditor::resized()
 {
-    panel.setTransform (panelFit (getLocalBounds()));
+    // A host that keeps the window's shape (it refused the taller size) gets the panel as it was.
+    const bool viewFits = showResponse && (getHeight() + 1) * panel::width >= getWidth() * unitsHigh();
+    responseView.setVisible (viewFits);
+
+    if (! viewFits)
+        return panel.setTransform (panelFit (getLocalBounds()));
+
+    // The panel and the view as one picture; the panel's rows rounded as they are without the
+    // view, so at every zoom it is the same picture, and the view takes the rows below.
+    const auto fit = panelFit (getLocalBounds(), unitsHigh());
+    const int left = juce::roundToInt (fit.mat02), top = juce::roundToInt (fit.mat12);
+    const int wide = juce::roundToInt (fit.mat00 * panel::width);
+    const int panelHigh = juce::roundToInt (fit.mat11 * panel::height);
+    const int viewHigh = juce::roundToInt (fit.mat11 * static_cast<float> (unitsHigh())) - panelHigh;
+    panel.setTransform (panelFit ({ left, top, wide, panelHigh }));
+    responseView.setBounds (0, 0, panel::width, panel::responseHeight);
+    responseView.setTransform (juce::AffineTransform::scale (static_cast<float> (wide) / panel::width, static_cast<float> (viewHigh) / panel::responseHeight)
+                                   .translated (static_cast<float> (left), static_cast<float> (top + panelHigh)));
 }
 
 //==============================================================================
@@ -276,7 +298,41 @@ void OSK_QX3AudioProcessorEditor::setZoom (int percent)
 // Halves round up (562.5 is 563), as the snapshot command sizes its pictures.
 juce::Rectangle<int> OSK_QX3AudioProcessorEditor::zoomedSize() const
 {
-    return { static_cast<int> (std::lround (panel::width * zoom / 100.0)), static_cast<int> (std::lround (panel::height * zoom / 100.0)) };
+    return { static_cast<int> (std::lround (panel::width * zoom / 100.0)), static_cast<int> (std::lround (unitsHigh() * zoom / 100.0)) };
+}
+
+// The panel's height in its units, and the response view's below it when shown.
+int OSK_QX3AudioProcessorEditor::unitsHigh() const noexcept
+{
+    return panel::height + (showResponse ? panel::responseHeight : 0);
+}
+
+void OSK_QX3AudioProcessorEditor::setShowResponse (bool show, bool remember)
+{
+    showResponse = show;
+
+    if (remember)
+        settings.saveShowResponse (show); // a settings file that cannot be written only forgets the choice
+
+    responseView.setVisible (show);
+    followResponse();
+    setSize (zoomedSize().getWidth(), zoomedSize().getHeight());
+    resized(); // a host that keeps the size still gets the panel laid out for it
+}
+
+// The values, rate and plan the processor plays now; the view works its curves out again only when
+// one of them changed.
+void OSK_QX3AudioProcessorEditor::followResponse()
+{
+    if (! showResponse)
+        return;
+
+    std::array<float, numParameters> values {};
+    for (int index = 0; index < numParameters; ++index)
+        values[static_cast<std::size_t> (index)] = processor.getCurrentValue (index);
+
+    const double rate = processor.getSampleRate() > 0.0 ? processor.getSampleRate() : 48000.0;
+    responseView.follow (values, rate, processor.wantedQuality());
 }
 
 namespace
@@ -286,7 +342,8 @@ enum PanelMenuItem : int
 {
     standardQualityItem = 1,
     highQualityItem,
-    highWhenOfflineItem
+    highWhenOfflineItem,
+    showResponseItem
 };
 } // namespace
 
@@ -297,6 +354,9 @@ juce::PopupMenu OSK_QX3AudioProcessorEditor::createPanelMenu() const
 
     for (const int step : UserSettings::zoomSteps)
         menu.addItem (step, juce::String (step) + " %", true, step == zoom);
+
+    menu.addSeparator();
+    menu.addItem (showResponseItem, "Show response", true, showResponse);
 
     const bool high = processor.getQuality() == Quality::high;
     menu.addSectionHeader ("Quality");
@@ -310,6 +370,9 @@ void OSK_QX3AudioProcessorEditor::choosePanelMenuItem (int itemId)
 {
     if (UserSettings::isZoomStep (itemId))
         return setZoom (itemId);
+
+    if (itemId == showResponseItem)
+        return setShowResponse (! showResponse, true);
 
     if (itemId == standardQualityItem || itemId == highQualityItem)
         processor.setQuality (itemId == highQualityItem ? Quality::high : Quality::standard);
@@ -398,6 +461,7 @@ void OSK_QX3AudioProcessorEditor::timerCallback()
         }
     }
 
+    followResponse();
     refreshPresetLabel();
     readout.refresh();
     desktop.reap();

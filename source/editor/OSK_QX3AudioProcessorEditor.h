@@ -12,6 +12,7 @@
 #include "Tarvik2StateButton.h"
 #include "TarvikAlertComponent.h"
 #include "TarvikKnob.h"
+#include "ResponseView.h"
 #include "TarvikLookAndFeel.h"
 #include "TarvikOskKnob.h"
 #include "TarvikOskQX3OverwriteComponent.h"
@@ -79,6 +80,12 @@ public:
     juce::PopupMenu createPanelMenu() const;
     void choosePanelMenuItem (int itemId);
 
+    // The response view below the panel: the window grows by its height at the zoom. `remember`
+    // keeps the choice for every new editor, as the menu does.
+    bool isShowingResponse() const noexcept { return showResponse; }
+    void setShowResponse (bool show, bool remember);
+    const ResponseView& getResponseView() const noexcept { return responseView; }
+
     // Writes the current slot into a preset file; a failure is shown in the editor's message dialog
     // and leaves any existing file as it was. The path is relative to the preset folder.
     bool savePreset (const juce::String& presetPath);
@@ -138,6 +145,8 @@ private:
     int parameterOf (const juce::Slider* slider) const;
     void showPanelMenu();
     juce::Rectangle<int> zoomedSize() const;
+    int unitsHigh() const noexcept;
+    void followResponse();
 
     void setUpButton (TwoFrameButton& button, const panel::Control& control);
     void setUpKnob (TarvikKnob& knob, const panel::Control& control);
@@ -160,6 +169,8 @@ private:
 
     OSK_QX3AudioProcessor& processor;
     TarvikLookAndFeel lookAndFeel;
+    ResponseView responseView { lookAndFeel };
+    bool showResponse = false;
     PanelSurface panel;
     ValueReadout readout;
     UserSettings settings;

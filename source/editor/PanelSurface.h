@@ -4,14 +4,15 @@
 #pragma once
 
 #include "ArtworkImages.h"
+#include "panel/PanelLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace osk
 {
-// The largest uniform scale at which the panel fits `area`, centred in it on whole pixels; an area
+// The largest uniform scale at which the panel (and what shows below it: `unitsHigh` in all) fits `area`, centred in it on whole pixels; an area
 // within a pixel of the panel's shape is filled exactly.
-juce::AffineTransform panelFit (juce::Rectangle<int> area) noexcept;
+juce::AffineTransform panelFit (juce::Rectangle<int> area, int unitsHigh = panel::height) noexcept;
 
 class PanelSurface : public juce::Component
 {

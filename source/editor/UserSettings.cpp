@@ -13,6 +13,7 @@ namespace
 {
 constexpr const char* rootTag = "oskQx3Settings";
 constexpr const char* zoomAttribute = "zoom";
+constexpr const char* showResponseAttribute = "showResponse";
 constexpr juce::int64 largestSettingsFile = 4096; // a few attributes: anything larger is not ours
 } // namespace
 
@@ -38,16 +39,22 @@ juce::File UserSettings::defaultFile()
 
 UserSettings::UserSettings (juce::File settingsFile) : file (std::move (settingsFile)) {}
 
-int UserSettings::loadZoom() const
+// Only a plain file: a pipe or device of that name would block the editor's thread.
+std::unique_ptr<juce::XmlElement> UserSettings::readDocument() const
 {
-    // Only a plain file: a pipe or device of that name would block the editor's thread.
     std::error_code error;
     if (! std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error) || file.getSize() > largestSettingsFile)
-        return defaultZoom;
+        return nullptr;
 
-    const auto document = juce::parseXML (file.loadFileAsString());
+    auto document = juce::parseXML (file.loadFileAsString());
+    return document != nullptr && document->hasTagName (rootTag) ? std::move (document) : nullptr;
+}
 
-    if (document == nullptr || ! document->hasTagName (rootTag))
+int UserSettings::loadZoom() const
+{
+    const auto document = readDocument();
+
+    if (document == nullptr)
         return defaultZoom;
 
     const auto text = document->getStringAttribute (zoomAttribute).trim();
@@ -59,13 +66,33 @@ int UserSettings::loadZoom() const
     return isZoomStep (percent) ? percent : defaultZoom;
 }
 
+bool UserSettings::loadShowResponse() const
+{
+    const auto document = readDocument();
+    return document != nullptr && document->getStringAttribute (showResponseAttribute) == "true";
+}
+
 bool UserSettings::saveZoom (int percent) const
 {
-    if (! isZoomStep (percent) || ! file.getParentDirectory().createDirectory().wasOk())
+    return isZoomStep (percent) && write (percent, loadShowResponse());
+}
+
+bool UserSettings::saveShowResponse (bool show) const
+{
+    return write (loadZoom(), show);
+}
+
+bool UserSettings::write (int percent, bool showResponse) const
+{
+    if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
 
     juce::XmlElement document (rootTag);
     document.setAttribute (zoomAttribute, percent);
+
+    if (showResponse)
+        document.setAttribute (showResponseAttribute, "true");
+
     return file.replaceWithText (document.toString());
 }
 } // namespace osk

@@ -1,4 +1,4 @@
-// What a user chooses once for every editor: the panel's zoom. Kept in a small XML file under the
+// What a user chooses once for every editor: the panel's zoom and whether the response view shows. Kept in a small XML file under the
 // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), read when an editor opens and
 // written when the choice changes. Message thread only.
 #pragma once
@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <memory>
 
 namespace osk
 {
@@ -27,12 +28,20 @@ public:
     // The stored zoom, or 100 % when the file is missing, unreadable or holds anything else.
     int loadZoom() const;
 
-    // Replaces the file whole (written beside it, then renamed); false when it could not be written.
+    // Whether the response view shows below the panel: false unless the file says "true".
+    bool loadShowResponse() const;
+
+    // Each replaces the file whole (written beside it, then renamed), keeping the other choice;
+    // false when it could not be written.
     bool saveZoom (int percent) const;
+    bool saveShowResponse (bool show) const;
 
     const juce::File& getFile() const noexcept { return file; }
 
 private:
+    std::unique_ptr<juce::XmlElement> readDocument() const;
+    bool write (int percent, bool showResponse) const;
+
     juce::File file;
 };
 } // namespace osk

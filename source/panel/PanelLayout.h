@@ -97,6 +97,7 @@ struct Control
 
 inline constexpr int width = 800;
 inline constexpr int height = 450;
+inline constexpr int responseHeight = 150; // the response view, below the panel when shown
 
 // The faceplate's enamel: the artwork's ground, and what surrounds the panel where a window's shape
 // differs from the panel's.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <random>
 
@@ -364,6 +366,28 @@ TEST_F (CliTest, DemoNamesTheFileItCannotWrite)
 // The browser's picture shows it as the plug-in opens it, on the preset folder with SAVE and NEW
 // FOLDER usable, whether or not that folder exists yet; a missing one is never made in the user's
 // documents folder.
+// The window with the response view: the panel's picture above it unchanged, the view below, at
+// every zoom step.
+TEST_F (CliTest, SnapshotWithTheResponseViewKeepsThePanelAboveIt)
+{
+    for (const auto& [scale, width, panelHeight, height] : { std::tuple { "0.75", 600, 338, 450 }, { "1", 800, 450, 600 }, { "1.5", 1200, 675, 900 }, { "2", 1600, 900, 1200 } })
+    {
+        ASSERT_EQ (runProgram ({ "snapshot", "--scale", scale, "-o", "panel.png", "--set", "eqpLowBoost=0.7" }, folder).status, 0);
+        ASSERT_EQ (runProgram ({ "snapshot", "--scale", scale, "--response", "-o", "strip.png", "--set", "eqpLowBoost=0.7" }, folder).status, 0);
+        const auto panelOnly = juce::ImageFileFormat::loadFrom (file ("panel.png"));
+        const auto withStrip = juce::ImageFileFormat::loadFrom (file ("strip.png"));
+        ASSERT_EQ (withStrip.getWidth(), width) << scale;
+        ASSERT_EQ (withStrip.getHeight(), height) << scale;
+
+        int differing = 0;
+        for (int y = 0; y < panelHeight - 1; ++y) // the last row may share its pixels with the view's edge
+            for (int x = 0; x < width; ++x)
+                differing += panelOnly.getPixelAt (x, y) != withStrip.getPixelAt (x, y);
+
+        EXPECT_EQ (differing, 0) << scale;
+    }
+}
+
 TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
 {
     const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});

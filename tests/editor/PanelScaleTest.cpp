@@ -158,7 +158,7 @@ TEST_F (PanelScaleTest, ZoomIsTheUsersAndEveryNewEditorTakesIt)
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID != 0)
                 items.add (it.getItem().text + (it.getItem().isTicked ? " (ticked)" : ""));
-        EXPECT_EQ (items.joinIntoString (", "), "75 %, 100 %, 125 %, 150 % (ticked), 175 %, 200 %, Standard (ticked), High, High when the host renders offline");
+        EXPECT_EQ (items.joinIntoString (", "), "75 %, 100 %, 125 %, 150 % (ticked), 175 %, 200 %, Show response, Standard (ticked), High, High when the host renders offline");
     }
 
     EXPECT_TRUE (config.getChildFile ("Tarvik/OSK-QX3/settings.xml").existsAsFile());
@@ -176,7 +176,7 @@ TEST_F (PanelScaleTest, ThePanelMenuChoosesTheProcessingPlan)
         juce::StringArray items;
         const auto menu = editor.createPanelMenu();
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            if (it.getItem().isTicked && ! it.getItem().text.endsWith ("%"))
+            if (it.getItem().isTicked && ! it.getItem().text.endsWith ("%") && it.getItem().text != "Show response")
                 items.add (it.getItem().text);
         return items.joinIntoString (", ");
     };
@@ -208,6 +208,88 @@ TEST_F (PanelScaleTest, ThePanelMenuChoosesTheProcessingPlan)
     editor.choosePanelMenuItem (idOf ("High when the host renders offline"));
     EXPECT_EQ (ticked(), "Standard");
     EXPECT_FALSE (UserSettings().getFile().loadFileAsString().contains ("quality"));
+}
+
+// "Show response" grows the window by the view's height at the zoom, with the panel as it was above
+// it; the choice is the user's, kept with the zoom for every new editor.
+TEST_F (PanelScaleTest, TheResponseViewGrowsTheWindowBelowThePanelAndIsRemembered)
+{
+    const auto idOf = [] (OSK_QX3AudioProcessorEditor& editor, const juce::String& text) {
+        const auto menu = editor.createPanelMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == text)
+                return it.getItem().itemID;
+        return 0;
+    };
+
+    {
+        OSK_QX3AudioProcessorEditor editor (processor);
+        editor.setZoom (150);
+        editor.choosePanelMenuItem (idOf (editor, "Show response"));
+        EXPECT_TRUE (editor.isShowingResponse());
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1200, 900));
+        EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat00, 1.5f);
+        EXPECT_FLOAT_EQ (editor.getPanel().getTransform().mat12, 0.0f) << "the panel stays at the top";
+
+        for (const auto& [zoom, size] : { std::pair { 75, juce::Rectangle<int> (0, 0, 600, 450) }, { 100, { 0, 0, 800, 600 } },
+                                          { 125, { 0, 0, 1000, 750 } }, { 200, { 0, 0, 1600, 1200 } } })
+        {
+            editor.setZoom (zoom);
+            EXPECT_EQ (editor.getBounds(), size) << zoom << " %";
+            // The view lies below the panel, in the window.
+            const auto view = editor.getResponseView().getBoundsInParent();
+            const auto panelArea = editor.getPanel().getBoundsInParent();
+            EXPECT_NEAR (view.getY(), panelArea.getBottom(), 1) << zoom << " %"; // both edges at 450 units, rounded
+            EXPECT_LE (view.getBottom(), editor.getHeight()) << zoom << " %";
+        }
+    }
+
+    OSK_QX3AudioProcessorEditor next (processor);
+    EXPECT_TRUE (next.isShowingResponse());
+
+    // A host that refuses the taller window keeps the panel as it was, without the view.
+    next.setSize (1600, 900);
+    EXPECT_FLOAT_EQ (next.getPanel().getTransform().mat00, 2.0f);
+    EXPECT_FLOAT_EQ (next.getPanel().getTransform().mat12, 0.0f);
+    EXPECT_FALSE (next.getResponseView().isVisible());
+    next.setSize (1600, 1200);
+    EXPECT_TRUE (next.getResponseView().isVisible());
+
+    EXPECT_EQ (next.getZoom(), 200) << "the zoom kept beside it";
+    EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 1600, 1200));
+    next.choosePanelMenuItem (idOf (next, "Show response"));
+    EXPECT_EQ (next.getBounds(), juce::Rectangle<int> (0, 0, 1600, 900));
+    EXPECT_FALSE (OSK_QX3AudioProcessorEditor (processor).isShowingResponse());
+}
+
+// The view works its curve out on the timer when a value changed, and only then.
+TEST_F (PanelScaleTest, TheResponseViewFollowsTheValuesAndOnlyWhenOneChanged)
+{
+    OSK_QX3AudioProcessorEditor editor (processor);
+    editor.setShowResponse (true, false);
+    const auto& view = editor.getResponseView();
+    ASSERT_EQ (view.totalDb().size(), static_cast<std::size_t> (ResponseView::numPoints));
+    const auto flat = view.totalDb();
+
+    for (const double level : flat)
+        EXPECT_NEAR (level, 0.0, 0.05);
+
+    processor.setParameterNotifyingHost (eqpLowBoostIndex, 1.0f);
+    editor.timerCallback();
+    EXPECT_GT (view.totalDb().front(), 10.0) << "a full low boost at 20 Hz";
+    EXPECT_GT (view.programDb().front(), 10.0);
+    EXPECT_NEAR (view.midrangeDb().front(), 0.0, 0.01);
+
+    // Unchanged values: nothing worked out again.
+    std::array<float, numParameters> values {};
+    for (int index = 0; index < numParameters; ++index)
+        values[static_cast<std::size_t> (index)] = processor.getCurrentValue (index);
+    TarvikLookAndFeel look;
+    ResponseView another (look);
+    EXPECT_TRUE (another.follow (values, 48000.0, Quality::standard));
+    EXPECT_FALSE (another.follow (values, 48000.0, Quality::standard));
+    EXPECT_TRUE (another.follow (values, 96000.0, Quality::standard));
+    EXPECT_TRUE (another.follow (values, 96000.0, Quality::high));
 }
 
 TEST_F (PanelScaleTest, ASettingsFileHoldingAnythingElseReadsAsAHundredPercent)
