@@ -85,6 +85,7 @@ public:
     bool isShowingResponse() const noexcept { return showResponse; }
     void setShowResponse (bool show, bool remember);
     const ResponseView& getResponseView() const noexcept { return responseView; }
+    ResponseView& getResponseView() noexcept { return responseView; }
 
     // Writes the current slot into a preset file; a failure is shown in the editor's message dialog
     // and leaves any existing file as it was. The path is relative to the preset folder.
