@@ -165,9 +165,9 @@ protected:
     // Waits until the window shows what the snapshot at that scale draws, on the whole panel but the
     // preset name (hosts set their values at start, which marks it "*").
     void expectShowsSnapshot (unsigned long view, const juce::String& scale, float factor, const juce::String& what,
-                              const std::vector<std::pair<juce::String, float>>& settings = {})
+                              const std::vector<std::pair<juce::String, float>>& settings = {}, bool response = false)
     {
-        const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), scale, settings, outputFolder());
+        const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), scale, settings, outputFolder(), response);
         ASSERT_TRUE (expected.isValid()) << "osk-qx3 snapshot --scale " << scale;
         const auto label = (juce::Rectangle<int> (228, 5, 254, 19).toFloat() * factor).getSmallestIntegerContainer();
         juce::Image onScreen;
@@ -310,6 +310,53 @@ TEST_F (Jalv, Lv2EditorShowsTheSnapshotTakesTypingAndScalesAsOnePiece)
     juce::Image afterDrag;
     EXPECT_TRUE (waitUntil ([&] { return ! same (afterDrag = grab (enlarged), beforeDrag, knob); }, 5000))
         << "the knob did not turn\n  screen: " << savePng (afterDrag, outputFolder(), "jalv-drag");
+}
+
+// "Show response" from the panel's menu (chosen with the keyboard, wherever the menu opens): jalv
+// grows the window by the view, which shows what osk-qx3 snapshot --response draws (jalv runs at
+// 48 kHz, the snapshot's rate), and a drag on a knob moves its curve.
+TEST_F (Jalv, ResponseViewOpensBelowThePanelAndFollowsAKnob)
+{
+    const auto view = openJalv ({}, osk::panel::width, osk::panel::height);
+    ASSERT_NE (view, 0ul);
+    click (view, { 400.0f, 200.0f }, 1.0f, 3);
+    sleepFor (1000);
+
+    for (int item = 0; item < 7; ++item) // the six zoom steps, then "Show response"
+    {
+        screen().key ("Down", true);
+        screen().key ("Down", false);
+        sleepFor (80);
+    }
+
+    screen().key ("Return", true);
+    screen().key ("Return", false);
+    screen().movePointer (0, 0);
+
+    const auto grown = waitForView (osk::panel::width, osk::panel::height + osk::panel::responseHeight);
+    ASSERT_NE (grown, 0ul) << "jalv did not grow the plug-in's window by the response view\n  screen: "
+                           << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "jalv-no-response");
+    expectShowsSnapshot (grown, "1", 1.0f, "jalv-response", {}, true);
+
+    const auto& lowBoost = osk::panel::control (osk::panel::ControlId::eqpLowBoostKnob).bounds;
+    const juce::Rectangle<int> strip (0, osk::panel::height, osk::panel::width, osk::panel::responseHeight);
+    const auto before = grab (grown);
+    const auto box = screen().facts (grown).onScreen;
+    const int x = box.x + lowBoost.x + lowBoost.width / 2, y = box.y + lowBoost.y + lowBoost.height / 2;
+    screen().movePointer (x, y);
+    sleepFor (100);
+    screen().pressButton (true);
+    for (int step = 1; step <= 10; ++step)
+    {
+        screen().movePointer (x, y - 6 * step);
+        sleepFor (40);
+    }
+    screen().pressButton (false);
+    screen().movePointer (0, 0);
+
+    juce::Image after;
+    EXPECT_TRUE (waitUntil ([&] { return ! same (after = grab (grown), before, strip); }, 5000))
+        << "the curve did not follow the knob\n  screen: " << savePng (after, outputFolder(), "jalv-response-drag");
 }
 
 TEST_F (Jalv, Lv2EditorFillsTheAreaOfAToolkitAtTwiceTheScale)

@@ -65,7 +65,7 @@ bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area
 }
 
 juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, const std::vector<std::pair<juce::String, float>>& settings,
-                           const juce::File& folder)
+                           const juce::File& folder, bool response)
 {
     // A file of this run's own: runs side by side must not read each other's. The folder is made
     // here, as the first run of a fresh build has none.
@@ -75,6 +75,9 @@ juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, con
 
     for (const auto& [identifier, value] : settings)
         command.addArray ({ "--set", identifier + "=" + juce::String (value, 9) });
+
+    if (response)
+        command.add ("--response");
 
     juce::ChildProcess process;
 
