@@ -662,6 +662,43 @@ TEST_P (Ardour, SessionSavedWhileTheParametersWerePropertiesRestoresItsSetting)
                            { "eqpHighBoost", 0.6f }, { "outputVol", 0.4f } });
 }
 
+// "Show response" from the plug-in's menu: Ardour gives the window the view's height, the window
+// equals osk-qx3 snapshot --response (Ardour runs the session at 48 kHz), and choosing it again
+// gives the panel alone back. The menu opens below the pointer: the item is below the six zoom
+// steps (22 units apart, as the zoom test finds "150 %") and a separator.
+TEST_P (Ardour, ResponseViewOpensBelowThePanelAndCloses)
+{
+    if (format() == "VST3")
+        GTEST_SKIP() << "Ardour 7.3 does not give the VST3's window the taller size yet (an open item of the response view)";
+
+    ASSERT_NO_FATAL_FAILURE (startArdour());
+    const auto view = openEditor();
+    ASSERT_NE (view, 0ul);
+
+    const auto chooseShowResponse = [&] (unsigned long window) {
+        const auto menuAt = juce::Point<float> (400.0f, 200.0f);
+        click (window, menuAt, 1.0f, 3);
+        sleepFor (1000);
+        click (window, menuAt + juce::Point<float> (40.0f, 181.0f), 1.0f);
+        screen().movePointer (0, 0);
+    };
+
+    chooseShowResponse (view);
+    const auto grown = waitForView (osk::panel::width, osk::panel::height + osk::panel::responseHeight);
+    ASSERT_NE (grown, 0ul) << "Ardour did not give the plug-in's window the response view's height\n  screen: "
+                           << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-no-response");
+    expectShowsSnapshot (grown, "1", 1.0f, "ardour-" + juce::String (format()) + "-response", {}, true);
+
+    // Closed again: Ardour keeps the window's size (it shrinks no plug-in window), and the panel
+    // alone shows in it, the view gone.
+    const auto withView = grab (grown);
+    chooseShowResponse (grown);
+    const juce::Rectangle<int> strip (0, osk::panel::height, osk::panel::width, osk::panel::responseHeight);
+    juce::Image closed;
+    EXPECT_TRUE (waitUntil ([&] { return ! same (closed = grab (grown), withView, strip); }, 5000))
+        << "the response view did not close\n  screen: " << savePng (closed, outputFolder(), "ardour-" + juce::String (format()) + "-no-close");
+}
+
 namespace
 {
 // The level of a line at `frequency` in channel 0 from `start` on, over `length` samples, through a
