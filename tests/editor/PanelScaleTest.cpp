@@ -136,6 +136,51 @@ TEST_F (PanelScaleTest, ClicksFindTheControlUnderThemAtAnySize)
     }
 }
 
+// With the response view below, at every zoom: each control still takes the clicks over its picture,
+// the view none, and the dialogs lie over the panel.
+TEST_F (PanelScaleTest, WithTheResponseViewControlsAndDialogsKeepTheirPlacesAtEveryZoom)
+{
+    OSK_QX3AudioProcessorEditor editor (processor);
+    editor.setVisible (true);
+    editor.setShowResponse (true, false);
+
+    for (const int zoom : UserSettings::zoomSteps)
+    {
+        editor.setZoom (zoom);
+        const auto panelArea = editor.getPanel().getBoundsInParent();
+        const auto viewArea = editor.getResponseView().getBoundsInParent();
+        ASSERT_TRUE (editor.getResponseView().isVisible()) << zoom << " %";
+
+        for (const auto& row : panel::controls)
+        {
+            const auto centre = juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)
+                                    .toFloat()
+                                    .getCentre()
+                                    .transformedBy (editor.getPanel().getTransform())
+                                    .roundToInt();
+            auto* hit = editor.getComponentAt (centre);
+            auto* control = editor.findControl (row.member);
+            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << zoom << " %";
+        }
+
+        EXPECT_EQ (editor.getComponentAt (viewArea.getCentre()), &editor.getResponseView()) << zoom << " %";
+
+        editor.optionAction (OSK_QX3AudioProcessorEditor::savePresetAsItem);
+        editor.showAbout();
+        editor.showMessage ("A message", 0);
+
+        for (juce::Component* dialog : { static_cast<juce::Component*> (&editor.getSavePresetBrowser()), static_cast<juce::Component*> (&editor.getAboutPanel()),
+                                         static_cast<juce::Component*> (&editor.getAlert()) })
+        {
+            ASSERT_TRUE (dialog->isVisible()) << dialog->getName() << " at " << zoom << " %";
+            const auto onWindow = editor.getLocalArea (dialog, dialog->getLocalBounds());
+            EXPECT_TRUE (panelArea.expanded (1).contains (onWindow)) << dialog->getName() << " at " << zoom << " %: " << onWindow.toString()
+                                                                     << " outside the panel's " << panelArea.toString();
+            dialog->setVisible (false);
+        }
+    }
+}
+
 TEST_F (PanelScaleTest, ZoomIsTheUsersAndEveryNewEditorTakesIt)
 {
     {

@@ -199,12 +199,69 @@ protected:
     void click (unsigned long view, juce::Point<float> inPanel, float factor, int button = 1)
     {
         const auto box = screen().facts (view).onScreen;
-        screen().movePointer (box.x + juce::roundToInt (inPanel.x * factor), box.y + juce::roundToInt (inPanel.y * factor));
+        clickOnScreen (juce::Point<int> (box.x, box.y) + (inPanel * factor).roundToInt(), button);
+    }
+
+    void clickOnScreen (juce::Point<int> at, int button)
+    {
+        screen().movePointer (at.x, at.y);
         sleepFor (100);
         screen().pressButton (true, button);
         sleepFor (60);
         screen().pressButton (false, button);
         sleepFor (200);
+    }
+
+    // A drag upwards from the middle of a control, in ten steps, at the panel's scale `factor` (250
+    // panel units turn a knob through its whole range).
+    void dragUp (unsigned long view, const osk::panel::Rect& bounds, float factor, int units)
+    {
+        const auto box = screen().facts (view).onScreen;
+        const int x = box.x + juce::roundToInt (static_cast<float> (bounds.x + bounds.width / 2) * factor);
+        const int y = box.y + juce::roundToInt (static_cast<float> (bounds.y + bounds.height / 2) * factor);
+        screen().movePointer (x, y);
+        sleepFor (100);
+        screen().pressButton (true);
+        for (int step = 1; step <= 10; ++step)
+        {
+            screen().movePointer (x, y - juce::roundToInt (static_cast<float> (units * step) * factor / 10.0f));
+            sleepFor (40);
+        }
+        screen().pressButton (false);
+        screen().movePointer (0, 0);
+    }
+
+    // The panel's right-click menu, opened at (400, 200) of the panel shown at `factor`, and the item
+    // `offset` pixels below and right of where it opened (the menu's size is the same at every zoom):
+    // the zoom steps are 22 apart below a heading. The item is clicked once the menu shows (the screen
+    // below the pointer changes); a busy machine may show it late, when it is closed and opened again.
+    // False when it never showed.
+    bool choosePanelMenuItem (unsigned long view, juce::Point<int> offset, float factor = 1.0f)
+    {
+        const auto box = screen().facts (view).onScreen;
+        const auto openAt = juce::Point<int> (box.x, box.y) + (juce::Point<float> (400.0f, 200.0f) * factor).roundToInt();
+        const auto menuArea = juce::Rectangle<int> (openAt, openAt + offset).expanded (4);
+        const auto shown = [&] { return imageOf (screen().grab ({ menuArea.getX(), menuArea.getY(), menuArea.getWidth(), menuArea.getHeight() })); };
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto before = shown();
+            clickOnScreen (openAt, 3);
+
+            if (waitUntil ([&] { return ! same (shown(), before, before.getBounds()); }, 2000 + 1500 * attempt))
+            {
+                sleepFor (300); // its items drawn
+                clickOnScreen (openAt + offset, 1);
+                screen().movePointer (0, 0); // no knob hovered: its readout would show
+                return true;
+            }
+
+            screen().key ("Escape", true);
+            screen().key ("Escape", false);
+            sleepFor (300);
+        }
+
+        return false;
     }
 
     // File > Save Preset As..., a click into the name box, the name typed, Return: the preset file
@@ -606,26 +663,9 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     const auto knobArea = juce::Rectangle<int> (input.x, input.y, input.width, input.height);
     EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), expected, knobArea); }, 5000)) << "the knob did not turn";
 
-    // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size. A
-    // busy machine may show the menu late, after the click meant for it: the menu is then closed and
-    // opened again.
-    const auto zoomMenuAt = juce::Point<float> (400.0f, 200.0f);
-    unsigned long zoomed = 0;
-    for (int attempt = 0; attempt < 3 && zoomed == 0; ++attempt)
-    {
-        click (view, zoomMenuAt, 1.0f, 3);
-        sleepFor (800 + 700 * attempt);
-        click (view, zoomMenuAt + juce::Point<float> (40.0f, 110.0f), 1.0f); // "150 %", below the heading and three steps
-        screen().movePointer (0, 0); // no knob hovered: its readout would show
-        waitUntil ([&] { return (zoomed = screen().findViewable (1200, 675)) != 0; }, 5000);
-
-        if (zoomed == 0)
-        {
-            screen().key ("Escape", true);
-            screen().key ("Escape", false);
-            sleepFor (300);
-        }
-    }
+    // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size.
+    EXPECT_TRUE (choosePanelMenuItem (view, { 40, 110 })); // "150 %", below the heading and three steps
+    const auto zoomed = waitForView (1200, 675);
 
     ASSERT_NE (zoomed, 0ul) << "the editor did not grow to 150 %\n  screen: "
                             << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-zoom");
@@ -663,40 +703,65 @@ TEST_P (Ardour, SessionSavedWhileTheParametersWerePropertiesRestoresItsSetting)
 }
 
 // "Show response" from the plug-in's menu: Ardour gives the window the view's height, the window
-// equals osk-qx3 snapshot --response (Ardour runs the session at 48 kHz), and choosing it again
-// gives the panel alone back. The menu opens below the pointer: the item is below the six zoom
-// steps (22 units apart, as the zoom test finds "150 %") and a separator.
-TEST_P (Ardour, ResponseViewOpensBelowThePanelAndCloses)
+// equals osk-qx3 snapshot --response (Ardour runs the session at 48 kHz) and a knob drag moves the
+// curve; at 150 % the window takes the zoomed panel and view; choosing it again takes the view away.
+// The menu opens below the pointer: "Show response" is below the six zoom steps (22 units apart, as
+// the zoom test finds "150 %") and a separator.
+TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
 {
-    if (format() == "VST3")
-        GTEST_SKIP() << "Ardour 7.3 does not give the VST3's window the taller size yet (an open item of the response view)";
-
     ASSERT_NO_FATAL_FAILURE (startArdour());
     const auto view = openEditor();
     ASSERT_NE (view, 0ul);
+    const auto name = "ardour-" + juce::String (format());
+    const juce::Point<int> showResponse (40, 181), zoom150 (40, 110);
 
-    const auto chooseShowResponse = [&] (unsigned long window) {
-        const auto menuAt = juce::Point<float> (400.0f, 200.0f);
-        click (window, menuAt, 1.0f, 3);
-        sleepFor (1000);
-        click (window, menuAt + juce::Point<float> (40.0f, 181.0f), 1.0f);
-        screen().movePointer (0, 0);
+    // The plug-in's window wholly inside the host's, so none of it is cut off.
+    const auto expectInsideTheHostsWindow = [&] (unsigned long window) {
+        const auto own = screen().facts (window).onScreen;
+        const auto host = screen().facts (screen().clientWindowOf (window)).onScreen;
+        EXPECT_TRUE (own.x >= host.x && own.y >= host.y && own.x + own.width <= host.x + host.width && own.y + own.height <= host.y + host.height)
+            << "the plug-in's " << own.width << " x " << own.height << " at " << own.x << ", " << own.y << " in Ardour's " << host.width << " x "
+            << host.height << " at " << host.x << ", " << host.y;
     };
 
-    chooseShowResponse (view);
+    EXPECT_TRUE (choosePanelMenuItem (view, showResponse));
     const auto grown = waitForView (osk::panel::width, osk::panel::height + osk::panel::responseHeight);
     ASSERT_NE (grown, 0ul) << "Ardour did not give the plug-in's window the response view's height\n  screen: "
-                           << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), "ardour-" + juce::String (format()) + "-no-response");
-    expectShowsSnapshot (grown, "1", 1.0f, "ardour-" + juce::String (format()) + "-response", {}, true);
+                           << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), name + "-no-response");
+    expectInsideTheHostsWindow (grown);
+    expectShowsSnapshot (grown, "1", 1.0f, name + "-response", {}, true);
 
-    // Closed again: Ardour keeps the window's size (it shrinks no plug-in window), and the panel
-    // alone shows in it, the view gone.
-    const auto withView = grab (grown);
-    chooseShowResponse (grown);
+    // 50 units up turn the low boost from 0 to 0.2, and the curve rises at the bottom end.
     const juce::Rectangle<int> strip (0, osk::panel::height, osk::panel::width, osk::panel::responseHeight);
-    juce::Image closed;
-    EXPECT_TRUE (waitUntil ([&] { return ! same (closed = grab (grown), withView, strip); }, 5000))
-        << "the response view did not close\n  screen: " << savePng (closed, outputFolder(), "ardour-" + juce::String (format()) + "-no-close");
+    const auto flat = grab (grown);
+    dragUp (grown, osk::panel::control (osk::panel::ControlId::eqpLowBoostKnob).bounds, 1.0f, 50);
+    juce::Image dragged;
+    EXPECT_TRUE (waitUntil ([&] { return ! same (dragged = grab (grown), flat, strip); }, 5000))
+        << "the curve did not follow the knob\n  screen: " << savePng (dragged, outputFolder(), name + "-response-drag");
+
+    // 150 % with the view: 1200 x 900, the snapshot at that zoom.
+    EXPECT_TRUE (choosePanelMenuItem (grown, zoom150));
+    const auto zoomed = waitForView (1200, 900);
+    ASSERT_NE (zoomed, 0ul) << "Ardour did not give the view 1200 x 900 at 150 %\n  screen: "
+                            << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), name + "-response-no-zoom");
+    expectInsideTheHostsWindow (zoomed);
+    expectShowsSnapshot (zoomed, "1.5", 1.5f, name + "-response-150", { { "eqpLowBoost", 0.2f } }, true);
+
+    // Closed again: the panel alone, 1200 x 675. Ardour keeps its window's size (it shrinks no
+    // plug-in window): the VST3's window takes the panel's size at the top of it, the LV2's keeps
+    // Ardour's size and shows the panel centred in it, the view gone from both.
+    const auto withView = grab (zoomed);
+    const juce::Rectangle<int> zoomedStrip (0, 675, 1200, 225);
+    EXPECT_TRUE (choosePanelMenuItem (zoomed, showResponse, 1.5f));
+    unsigned long closed = 0;
+    juce::Image left;
+    EXPECT_TRUE (waitUntil ([&] { return (closed = screen().findViewable (1200, 675)) != 0 || ! same (left = grab (zoomed), withView, zoomedStrip); }, 5000))
+        << "the response view did not close\n  screen: " << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), name + "-response-no-close");
+
+    if (closed != 0)
+        expectShowsSnapshot (closed, "1.5", 1.5f, name + "-response-closed", { { "eqpLowBoost", 0.2f } });
+    else
+        savePng (grab (screen().clientWindowOf (zoomed)), outputFolder(), name + "-response-closed-window"); // for a person to look at
 }
 
 namespace
