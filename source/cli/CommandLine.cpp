@@ -9,7 +9,8 @@ namespace
 {
 const char* const settingsHelp = R"(settings (applied in this order):
   --state FILE          a saved host state (state block or whole-state document)
-  --preset FILE.to3p    a preset file
+  --preset FILE.to3p    a preset file, or a factory preset by its folder and name
+                        ("Drums/Kick Weight"; a file of that name comes first)
   --set ID=VALUE        a parameter by identifier, normalised 0 to 1 (a selector plays
                         the step nearest the value), or a selector's or switch's step by
                         its label (eqpLowFreq=60, "eqpLowFreq=60 Hz", phaseOn=On);
@@ -29,8 +30,12 @@ bool takeSettingsOption (const std::string& word, Arguments& args, Settings& set
     {
         if (! args.value (text))
             error = word + " needs a file";
+        else if (word == "--state")
+            settings.state = inWorkingDirectory (text);
+        else if (const auto file = inWorkingDirectory (text); ! file.existsAsFile() && FactoryPresets::findNamed (text) != nullptr)
+            settings.factoryPreset = FactoryPresets::findNamed (text);
         else
-            (word == "--preset" ? settings.preset : settings.state) = inWorkingDirectory (text);
+            settings.preset = file;
         return true;
     }
 

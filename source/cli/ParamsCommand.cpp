@@ -9,12 +9,18 @@ namespace osk::cli
 {
 namespace
 {
-const char* const paramsHelp = R"(usage: osk-qx3 params [settings]
+const char* const paramsHelp = R"(usage: osk-qx3 params [options]
 
 Prints index, identifier, default and current value text of each parameter.
 
+options:
+  --save FILE.to3p      also write the setting as a preset file (as the plug-in saves one)
+)";
+
+const char* const paramsExamples = R"(
 example:
   osk-qx3 params --preset Warm.to3p
+  osk-qx3 params --set eqpLowBoost=0.6 --set eqpLowFreq=60 --save "Kick Weight.to3p"
 )";
 
 void printParameters (OSK_QX3AudioProcessor& processor)
@@ -33,9 +39,16 @@ void printParameters (OSK_QX3AudioProcessor& processor)
 int runParams (Arguments& args)
 {
     Settings settings;
-    const auto unknown = [] (const std::string& word) -> std::optional<int> { return usage ("unknown option " + word, paramsHelp); };
+    std::string saveTo;
+    const auto option = [&] (const std::string& word) -> std::optional<int> {
+        if (word != "--save")
+            return usage ("unknown option " + word, paramsHelp);
+        if (! args.value (saveTo) || saveTo.empty())
+            return usage ("--save takes a file name", paramsHelp);
+        return std::nullopt;
+    };
 
-    if (const auto status = readOptions (args, { paramsHelp }, &settings, unknown))
+    if (const auto status = readOptions (args, { paramsHelp, paramsExamples }, &settings, option))
         return *status;
 
     OSK_QX3AudioProcessor processor;
@@ -45,6 +58,17 @@ int runParams (Arguments& args)
         return usage (error, paramsHelp);
 
     printParameters (processor);
+
+    if (! saveTo.empty())
+    {
+        // The folder the user names is theirs: the file goes where the path says, like render's -o.
+        const auto file = inWorkingDirectory (saveTo);
+        const auto document = processor.createPatch (true);
+
+        if (document == nullptr || ! document->writeTo (file, juce::XmlElement::TextFormat()))
+            return fileError ("cannot write the preset " + file.getFullPathName().toStdString());
+    }
+
     return success;
 }
 } // namespace osk::cli

@@ -172,6 +172,9 @@ bool applySettings (OSK_QX3AudioProcessor& processor, const Settings& settings, 
     if (settings.preset != juce::File() && ! loadPreset (processor, settings.preset, error, warning))
         return false;
 
+    if (settings.factoryPreset != nullptr)
+        processor.loadPatch (FactoryPresets::document (*settings.factoryPreset), true);
+
     for (const auto& [index, value] : settings.values)
         setValue (processor, index, value);
 

@@ -3,6 +3,7 @@
 // processing plan.
 #pragma once
 
+#include "core/FactoryPresets.h"
 #include "core/OSK_QX3AudioProcessor.h"
 
 #include <optional>
@@ -16,6 +17,7 @@ struct Settings
 {
     juce::File state;   // a host state block or a whole-state document
     juce::File preset;  // a .to3p preset file
+    const FactoryPresets::Preset* factoryPreset = nullptr; // or one of the factory library
     std::vector<std::pair<int, float>> values; // from --set, in order
     std::optional<Quality> quality;            // from --quality, over the state's and the preset's
 };

@@ -160,6 +160,25 @@ TEST_F (CliTest, PresetAndSetGiveTheSameOutput)
     const auto run = runProgram ({ "render", "in.wav", "-o", "c.wav", "--preset", "newer.to3p", "--quiet" }, folder);
     EXPECT_EQ (run.status, 0);
     EXPECT_TRUE (run.output.contains ("newer version")) << run.output;
+
+    // params --save writes the setting as a preset file that renders the same.
+    ASSERT_EQ (runProgram ({ "params", "--set", "meqMidDip=0.6", "--set", "eqpLowBoost=0.35", "--set", "phaseOn=1", "--save", "saved.to3p" }, folder).status, 0);
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "d.wav", "--preset", "saved.to3p", "--quiet" }, folder).status, 0);
+    EXPECT_TRUE (identical (readWav (file ("a.wav")), readWav (file ("d.wav"))));
+
+    // A factory preset by its folder and name renders as its document does; a file of that name
+    // comes first.
+    OSK_QX3AudioProcessor factory;
+    ASSERT_EQ (factory.loadPatch (FactoryPresets::document (*FactoryPresets::findNamed ("Vocals/Vocal Air")), true), patch::presetLoaded);
+    ASSERT_TRUE (factory.createPatch (true)->writeTo (file ("vocal-air.to3p")));
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "e.wav", "--preset", "Vocals/Vocal Air", "--quiet" }, folder).status, 0);
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "f.wav", "--preset", "vocal-air.to3p", "--quiet" }, folder).status, 0);
+    EXPECT_TRUE (identical (readWav (file ("e.wav")), readWav (file ("f.wav"))));
+    EXPECT_FALSE (identical (readWav (file ("a.wav")), readWav (file ("e.wav"))));
+    ASSERT_TRUE (file ("Vocals").createDirectory().wasOk());
+    ASSERT_TRUE (file ("saved.to3p").copyFileTo (file ("Vocals/Vocal Air")));
+    ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "g.wav", "--preset", "Vocals/Vocal Air", "--quiet" }, folder).status, 0);
+    EXPECT_TRUE (identical (readWav (file ("a.wav")), readWav (file ("g.wav"))));
 }
 
 // A host state saved by the processor renders like the same values given with --set.
@@ -216,6 +235,8 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
         { { "render", "three.wav", "-o", "out.wav" }, 1, "only mono and stereo" },
         { { "render", "nothing.wav", "-o", "out.wav" }, 1, "not a readable" },
         { { "render", "in.wav", "-o", "out.wav", "--quality", "best" }, 2, "--quality needs standard or high" },
+        { { "params", "--save", "no-such-folder/x.to3p" }, 1, "cannot write the preset" },
+        { { "params", "--save" }, 2, "--save takes a file name" },
         { { "frobnicate" }, 2, "unknown command" },
     };
 
