@@ -4,6 +4,7 @@
 
 #include "ArtworkData.h"
 #include "ProductIdentity.h"
+#include "core/FactoryPresets.h"
 #include "core/PresetLibrary.h"
 
 #include <cmath>
@@ -695,9 +696,13 @@ void OSK_QX3AudioProcessorEditor::optionAction (int item)
     }
 }
 
-// Over the current preset's file after a confirmation; a preset never saved goes to the browser.
+// Over the current preset's file after a confirmation; a preset never saved, and a factory preset
+// (which cannot be changed), go to the browser.
 void OSK_QX3AudioProcessorEditor::savePresetOverCurrent()
 {
+    if (FactoryPresets::isFactoryPath (processor.getCurrentPresetName()))
+        return showSaveBrowser();
+
     const auto file = PresetLibrary (presetMenu().getRootFolder()).fileFor (processor.getCurrentPresetName());
 
     if (! file || ! file->existsAsFile())

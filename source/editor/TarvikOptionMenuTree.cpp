@@ -48,6 +48,13 @@ void TarvikOptionMenuTree::setShowSubfolders (bool show)
     showSubfolders = show;
 }
 
+void TarvikOptionMenuTree::setFixedItems (const juce::String& title, const juce::String& prefix, std::vector<FixedItem> fixed)
+{
+    fixedTitle = title;
+    fixedPrefix = prefix;
+    fixedItems = std::move (fixed);
+}
+
 bool TarvikOptionMenuTree::setCurrentName (const juce::String& name)
 {
     currentName = name.replaceCharacter ('/', '\\');
@@ -72,13 +79,31 @@ bool TarvikOptionMenuTree::selectItem (int itemId)
 
 bool TarvikOptionMenuTree::selectNext()
 {
-    return selectItem (selectedItemId < numItems() ? selectedItemId + 1 : 1);
+    return selectStep (1);
 }
 
 bool TarvikOptionMenuTree::selectPrevious()
 {
-    // A selection left over from a larger tree steps to the last item rather than to nothing.
-    return selectItem (selectedItemId > 1 && selectedItemId <= numItems() ? selectedItemId - 1 : numItems());
+    return selectStep (-1);
+}
+
+// Within the files, or within the fixed library when a fixed item is selected or there is no file.
+// A selection left over from a larger tree steps to an end rather than to nothing.
+bool TarvikOptionMenuTree::selectStep (int step)
+{
+    const auto* selected = findItem (selectedItemId);
+    const bool inFixed = (selected != nullptr && selected->fixed) || numFileItems() == 0;
+    const int first = inFixed ? numFileItems() + 1 : 1;
+    const int last = inFixed ? numItems() : numFileItems();
+
+    if (last < first)
+        return false;
+
+    if (selectedItemId < first || selectedItemId > last)
+        return selectItem (step > 0 ? first : last);
+
+    const int next = selectedItemId + step;
+    return selectItem (next > last ? first : (next < first ? last : next));
 }
 
 bool TarvikOptionMenuTree::chooseItem (int itemId)
@@ -113,14 +138,66 @@ bool TarvikOptionMenuTree::rebuild()
 {
     items.clear();
     auto found = false;
-    rootMenu = buildFolder (getRootFolder(), {}, currentPresetPath(), found);
+    const auto current = currentPresetPath();
+    rootMenu = buildFolder (getRootFolder(), {}, current, found);
+
+    if (fixedItems.empty())
+        return found;
+
+    // The library on top, then what the folder tree gave.
+    const auto folderTree = rootMenu;
+    const bool fileFound = found;
+    rootMenu = {};
+    const auto fixedMenu = buildFixedItems (current, found);
+    rootMenu.addSubMenu (fixedTitle, fixedMenu, true, nullptr, found && ! fileFound); // ticked when it holds the current item
+    rootMenu.addSeparator();
+
+    for (juce::PopupMenu::MenuItemIterator it (folderTree); it.next();)
+        rootMenu.addItem (it.getItem());
+
     return found;
+}
+
+juce::PopupMenu TarvikOptionMenuTree::buildFixedItems (const juce::String& current, bool& found)
+{
+    juce::PopupMenu menu;
+    std::vector<std::pair<juce::String, juce::PopupMenu>> folders; // in the order first met
+
+    for (const auto& fixed : fixedItems)
+    {
+        const auto itemId = getNextItemId();
+        const auto isCurrent = fixed.presetPath == current;
+
+        if (isCurrent)
+        {
+            found = true;
+            selectedItemId = itemId;
+        }
+
+        items.push_back ({ {}, fixed.name, fixed.presetPath, true });
+
+        if (fixed.folder.isEmpty())
+        {
+            menu.addItem (itemId, fixed.name, true, isCurrent);
+            continue;
+        }
+
+        auto folder = std::find_if (folders.begin(), folders.end(), [&] (const auto& f) { return f.first == fixed.folder; });
+        if (folder == folders.end())
+            folder = folders.insert (folders.end(), { fixed.folder, {} });
+        folder->second.addItem (itemId, fixed.name, true, isCurrent);
+    }
+
+    for (const auto& [name, folderMenu] : folders)
+        menu.addSubMenu (name, folderMenu);
+
+    return menu;
 }
 
 juce::String TarvikOptionMenuTree::getItemPath (int index) const
 {
     const auto* item = findItem (index + 1);
-    return item != nullptr ? item->file.getFullPathName() : juce::String();
+    return item == nullptr ? juce::String() : (item->fixed ? item->presetPath : item->file.getFullPathName());
 }
 
 juce::String TarvikOptionMenuTree::getItemName (int index) const
@@ -165,6 +242,9 @@ const TarvikOptionMenuTree::Item* TarvikOptionMenuTree::findItem (int itemId) co
 
 juce::String TarvikOptionMenuTree::currentPresetPath() const
 {
+    if (isFixedPath (currentName))
+        return currentName;
+
     // An absolute name inside the tree, or one with dot steps, is compared in its stored form.
     const auto file = library.fileFor (currentName);
     return file ? library.presetPathFor (*file) : juce::String();
@@ -177,8 +257,8 @@ juce::PopupMenu TarvikOptionMenuTree::buildFolder (const juce::File& folder, con
 
     if (showSubfolders)
         for (const auto& subfolder : listedChildren (folder, juce::File::findDirectories, "*"))
-            menu.addSubMenu (subfolder.getFileName(),
-                             buildFolder (subfolder, presetFolder + subfolder.getFileName() + "\\", current, found));
+            if (const auto below = presetFolder + subfolder.getFileName() + "\\"; ! isFixedPath (below))
+                menu.addSubMenu (subfolder.getFileName(), buildFolder (subfolder, below, current, found));
 
     for (const auto& file : listedChildren (folder, juce::File::findFiles, wildcard))
     {

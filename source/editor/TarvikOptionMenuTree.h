@@ -22,6 +22,18 @@ public:
     void setWildcard (const juce::String& pattern);
     void setShowSubfolders (bool show);
 
+    // A library of items that are not files below the root (presets compiled in): listed in a
+    // submenu of its own at the top of the popup, one submenu per folder, numbered after the
+    // folder tree's files. Each is named by its stored path, which starts with `prefix` (no folder
+    // of that name below the root is listed, so the paths never meet).
+    struct FixedItem
+    {
+        juce::String presetPath; // starts with the prefix
+        juce::String folder;     // its submenu in the library's; empty for the library's own menu
+        juce::String name;       // as the label shows it
+    };
+    void setFixedItems (const juce::String& title, const juce::String& prefix, std::vector<FixedItem> fixed);
+
     // Names the current file (relative to the root folder, or an absolute path inside it), rebuilds
     // the tree and shows the file's name, without notifying listeners. True when the file is listed;
     // otherwise the label shows the name's last part and the selected item stays as it was.
@@ -31,7 +43,8 @@ public:
     // without notifying listeners. False when there is no such item.
     virtual bool selectItem (int itemId);
 
-    // Step through the items of the last rebuild, wrapping around at either end.
+    // Step through the items of the last rebuild, wrapping around at either end: the folder tree's
+    // files, or the fixed library's when one of those is selected (or the tree has no file).
     bool selectNext();
     bool selectPrevious();
 
@@ -41,9 +54,10 @@ public:
     // nothing and give false.
     virtual bool chooseItem (int itemId);
 
-    // Re-reads the tree from disk: items, numbers and menus. True when the current file is listed.
-    // Items are numbered depth-first: a folder's subfolders (sorted by name, ignoring case) before
-    // its own files (sorted the same way), so the root folder's files come last.
+    // Re-reads the tree from disk: items, numbers and menus. True when the current file (or fixed
+    // item) is listed. Items are numbered depth-first: a folder's subfolders (sorted by name,
+    // ignoring case) before its own files (sorted the same way), so the root folder's files come
+    // last; then the fixed items in their given order.
     bool rebuild();
 
     const juce::File& getRootFolder() const noexcept { return library.getRootFolder(); }
@@ -52,10 +66,11 @@ public:
     int getNextItemId() const noexcept { return numItems() + 1; }
 
     // Of the item numbered index + 1 in the last rebuild; empty for an index out of range.
-    juce::String getItemPath (int index) const;     // the full path
+    juce::String getItemPath (int index) const;     // the full path (a fixed item's stored path)
     juce::String getItemName (int index) const;     // the file name without extension, as the label shows it
 
-    // The popup as the last rebuild made it: submenus first, then the folder's files by full name.
+    // The popup as the last rebuild made it: the fixed library's submenu and a separator when there
+    // is one, then the root folder's submenus, then its files by full name.
     const juce::PopupMenu& getRootMenu() const noexcept { return rootMenu; }
 
     // Rebuilds and pops up the menu; the choice arrives later, through chooseItem.
@@ -68,12 +83,17 @@ protected:
 private:
     struct Item
     {
-        juce::File file;
+        juce::File file;         // none for a fixed item
         juce::String name;       // without extension
         juce::String presetPath; // relative, with backslashes
+        bool fixed = false;
     };
 
     int numItems() const noexcept { return static_cast<int> (items.size()); }
+    int numFileItems() const noexcept { return numItems() - static_cast<int> (fixedItems.size()); }
+    bool isFixedPath (const juce::String& presetPath) const { return fixedPrefix.isNotEmpty() && presetPath.startsWith (fixedPrefix); }
+    juce::PopupMenu buildFixedItems (const juce::String& current, bool& found);
+    bool selectStep (int step);
     const Item* findItem (int itemId) const noexcept;
     juce::String currentPresetPath() const;
     juce::PopupMenu buildFolder (const juce::File& folder, const juce::String& presetFolder, const juce::String& current, bool& found);
@@ -87,6 +107,9 @@ private:
 
     std::vector<Item> items; // item n at n - 1
     juce::PopupMenu rootMenu;
+
+    juce::String fixedTitle, fixedPrefix;
+    std::vector<FixedItem> fixedItems;
 
     juce::String currentName;
     juce::String lastChosenName;

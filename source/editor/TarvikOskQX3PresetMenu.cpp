@@ -1,6 +1,8 @@
 // The preset menu's preset operations.
 #include "TarvikOskQX3PresetMenu.h"
 
+#include "core/FactoryPresets.h"
+
 namespace osk
 {
 namespace
@@ -8,7 +10,29 @@ namespace
 constexpr const char* modifiedMark = "*";
 } // namespace
 
-TarvikOskQX3PresetMenu::TarvikOskQX3PresetMenu (const juce::String& menuName) : TarvikOptionMenuTree (menuName) {}
+TarvikOskQX3PresetMenu::TarvikOskQX3PresetMenu (const juce::String& menuName) : TarvikOptionMenuTree (menuName)
+{
+    std::vector<FixedItem> factory;
+    for (const auto& preset : FactoryPresets::all())
+        factory.push_back ({ preset.presetPath, preset.folder, preset.name });
+    setFixedItems (FactoryPresets::title, FactoryPresets::pathPrefix, std::move (factory));
+}
+
+std::unique_ptr<juce::XmlElement> TarvikOskQX3PresetMenu::documentOf (const juce::String& name) const
+{
+    if (FactoryPresets::isFactoryPath (name))
+    {
+        const auto* preset = FactoryPresets::find (name);
+        return preset != nullptr ? FactoryPresets::document (*preset) : nullptr;
+    }
+
+    const auto file = getLibrary().fileFor (name);
+
+    if (! file || ! file->existsAsFile())
+        return nullptr;
+
+    return getLibrary().read (*file);
+}
 
 bool TarvikOskQX3PresetMenu::setCurrentName (const juce::String& name)
 {
@@ -51,28 +75,26 @@ void TarvikOskQX3PresetMenu::markModified()
 
 void TarvikOskQX3PresetMenu::checkModified (OSK_QX3AudioProcessor& processor)
 {
-    const auto file = getLibrary().fileFor (getCurrentName());
-
-    if (! file || ! file->existsAsFile())
-        return;
-
-    if (processor.differsFromPatch (getLibrary().read (*file)))
+    // A preset that cannot be read (gone, or broken) is not compared: its name was marked when it
+    // was not listed.
+    if (auto document = documentOf (getCurrentName()); document != nullptr && processor.differsFromPatch (std::move (document)))
         markModified();
 }
 
 int TarvikOskQX3PresetMenu::loadPreset (OSK_QX3AudioProcessor& processor, const juce::String& name)
 {
-    const auto file = getLibrary().fileFor (name);
+    auto document = documentOf (name);
 
-    if (! file || ! file->existsAsFile())
-        return patch::notAPatch;
-
-    // An unreadable file gives no document, which the processor answers with notAPatch.
-    return processor.loadPatch (getLibrary().read (*file), true);
+    // No document (no such preset, or an unreadable file) is notAPatch, as the processor answers.
+    return document != nullptr ? processor.loadPatch (std::move (document), true) : patch::notAPatch;
 }
 
 juce::Result TarvikOskQX3PresetMenu::savePreset (OSK_QX3AudioProcessor& processor, const juce::String& name)
 {
+    if (FactoryPresets::isFactoryPath (name))
+        return juce::Result::fail ("\"" + name.fromLastOccurrenceOf ("\\", false, false) + "\"\nis a factory preset, which cannot be changed. "
+                                   "Save it under a name of your own.");
+
     const auto file = getLibrary().fileFor (name);
 
     if (! file)

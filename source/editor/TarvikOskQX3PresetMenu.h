@@ -1,7 +1,8 @@
-// The preset name in the editor's top bar: the folder-tree menu of the preset folder, plus reading a
-// preset file into the processor, writing the processor's current slot into one, and the "*" mark
-// shown while the sound differs from the file. Every file goes through the preset library, so
-// nothing outside the preset folder tree is read or written. Message thread only.
+// The preset name in the editor's top bar: the folder-tree menu of the preset folder with the factory
+// library on top, plus reading a preset into the processor, writing the processor's current slot
+// into a file, and the "*" mark shown while the sound differs from the preset. Every file goes
+// through the preset library, so nothing outside the preset folder tree is read or written; the
+// factory presets are never written. Message thread only.
 #pragma once
 
 #include "TarvikOptionMenuTree.h"
@@ -26,8 +27,9 @@ public:
     // Marks the name when the processor's values differ from those in the current preset file.
     void checkModified (OSK_QX3AudioProcessor& processor);
 
-    // Reads the named preset (relative to the preset folder, or an absolute path inside it) into
-    // the processor: a patch::LoadResult, notAPatch when there is no such file inside the folder.
+    // Reads the named preset (a factory preset's path, or a file relative to the preset folder or an
+    // absolute path inside it) into the processor: a patch::LoadResult, notAPatch when there is no
+    // such preset.
     // The shown and current names stay as they are.
     int loadPreset (OSK_QX3AudioProcessor& processor, const juce::String& name);
 
@@ -40,6 +42,10 @@ public:
     bool isModified() const noexcept { return modified; }
 
 private:
+    // The document of a stored preset name: a factory preset's, or the file's inside the folder;
+    // null when there is none or it cannot be read.
+    std::unique_ptr<juce::XmlElement> documentOf (const juce::String& name) const;
+
     bool modified = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvikOskQX3PresetMenu)

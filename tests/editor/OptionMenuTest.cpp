@@ -71,6 +71,8 @@ TEST_F (OptionMenuTest, SavePresetConfirmsOverItsFileOrFallsBackToTheBrowser)
         { "Init.to3p", false, true, OSK_QX3AudioProcessorEditor::savePresetItem },
         { "Vintage\\Warm.to3p", true, true, OSK_QX3AudioProcessorEditor::savePresetAsItem },
         { "Vintage\\Warm.to3p", true, false, OSK_QX3AudioProcessorEditor::savePresetItem },
+        // A factory preset cannot be overwritten, even where a file passes for it: Save As.
+        { "<Factory>\\Drums\\Kick Weight.to3p", true, false, OSK_QX3AudioProcessorEditor::savePresetItem },
     };
 
     for (const auto& c : cases)
@@ -86,7 +88,7 @@ TEST_F (OptionMenuTest, SavePresetConfirmsOverItsFileOrFallsBackToTheBrowser)
         processor.setCurrentPresetName (c.presetPath);
         editor->optionAction (c.item);
 
-        const bool confirms = c.fileExists && c.item == OSK_QX3AudioProcessorEditor::savePresetItem;
+        const bool confirms = c.fileExists && c.item == OSK_QX3AudioProcessorEditor::savePresetItem && ! juce::String (c.presetPath).startsWith ("<Factory>");
         auto& confirmation = editor->getOverwriteComponent();
         EXPECT_EQ (confirmation.isVisible(), confirms) << c.presetPath;
         EXPECT_EQ (browser().isVisible(), ! confirms) << c.presetPath;

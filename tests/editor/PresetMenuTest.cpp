@@ -78,8 +78,10 @@ protected:
         return bytes;
     }
 
-    // The popup as text: "folder [items]" for a submenu, "file=number" for an item, "ticked" after the current one.
-    static juce::String describe (const juce::PopupMenu& menu)
+    // The popup as text: "folder [items]" for a submenu, "file=number" for an item, "ticked" after the
+    // current one, "-" for a separator. The factory library's submenu on top of the preset menu's and
+    // the separator below it are left out unless asked for.
+    static juce::String describe (const juce::PopupMenu& menu, bool withFactory = false)
     {
         juce::StringArray parts;
 
@@ -88,10 +90,15 @@ protected:
             const auto& item = iterator.getItem();
 
             if (item.subMenu != nullptr)
-                parts.add (item.text + " [" + describe (*item.subMenu) + "]");
+                parts.add (item.text + (item.isTicked ? " ticked" : "") + " [" + describe (*item.subMenu, true) + "]");
+            else if (item.isSeparator)
+                parts.add ("-");
             else
                 parts.add (item.text + "=" + juce::String (item.itemID) + (item.isTicked ? " ticked" : ""));
         }
+
+        if (! withFactory && parts.size() >= 2 && parts[0].startsWith ("Factory") && parts[1] == "-")
+            parts.removeRange (0, 2);
 
         return parts.joinIntoString (", ");
     }
@@ -259,7 +266,7 @@ TEST_F (PresetMenuTest, ChoosingReloadsOnlyWhatTheLabelDoesNotShow)
         { "the same file, marked", [&] { menu.markModified(); return menu.chooseItem (2); }, true, "A\\a2.to3p", "a2" },
         { "the same file after stepping away", [&] { menu.selectNext(); return menu.chooseItem (2); }, true, "A\\a2.to3p", "a2" },
         { "dismissed", [&] { return menu.chooseItem (0); }, false, "", "a2" },
-        { "no such item", [&] { return menu.chooseItem (4) || menu.chooseItem (-1); }, false, "", "a2" },
+        { "no such item", [&] { return menu.chooseItem (menu.getNextItemId()) || menu.chooseItem (-1); }, false, "", "a2" },
         { "a root file", [&] { return menu.chooseItem (3); }, true, "r1.to3p", "r1" },
     };
 
@@ -354,6 +361,87 @@ TEST_F (FailedSaveTest, FolderThatCannotBeWrittenIsReported)
         expectSaveFails (name, kept);
 
     EXPECT_FALSE (kept.getSiblingFile ("Fresh.to3p").exists());
+}
+
+// The factory library on top of the user's presets: its own submenu (Init, then a submenu per
+// folder), numbered after the user's files; the arrows step within it when a factory preset is
+// current (and when the user has none); a factory preset loads, is compared, and is never written;
+// a user's preset of the same name and a folder named like the library's paths stay apart.
+TEST_F (PresetMenuTest, TheFactoryLibraryIsOnTopAndStepsWithinItself)
+{
+    OSK_QX3AudioProcessor processor;
+    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    attach (menu);
+
+    // No user preset yet: a fresh slot's name is not listed, and the arrows go through the library.
+    ASSERT_FALSE (menu.setCurrentName ("Init.to3p"));
+    EXPECT_TRUE (describe (menu.getRootMenu(), true).startsWith ("Factory [Init=1, Bass [Bass Body=2, ")) << describe (menu.getRootMenu(), true);
+    EXPECT_TRUE (menu.selectNext());
+    EXPECT_EQ (menu.getCurrentName(), "<Factory>\\Init.to3p");
+    EXPECT_EQ (menu.getText(), "Init");
+
+    writePreset ("Drums/Kick Weight.to3p"); // the user's own, of a factory preset's name
+    writePreset ("r1.to3p");
+    writePreset ("<Factory>/Drums/Fake.to3p"); // could pass for a factory preset's path
+    ChoiceListener listener (menu);
+
+    ASSERT_TRUE (menu.setCurrentName ("<Factory>\\Drums\\Kick Weight.to3p"));
+    EXPECT_EQ (menu.getText(), "Kick Weight");
+    EXPECT_FALSE (menu.isModified());
+    const auto described = describe (menu.getRootMenu(), true);
+    EXPECT_TRUE (described.startsWith ("Factory ticked [Init=3, ")) << described;
+    EXPECT_TRUE (described.contains ("Kick Weight=11 ticked")) << described;
+    EXPECT_TRUE (described.endsWith ("], -, Drums [Kick Weight.to3p=1], r1.to3p=2")) << described;
+    EXPECT_FALSE (described.contains ("Fake"));
+
+    struct Step
+    {
+        bool next;
+        const char* currentName;
+    };
+
+    for (const auto& step : { Step { true, "<Factory>\\Drums\\Overheads Air.to3p" }, Step { false, "<Factory>\\Drums\\Kick Weight.to3p" },
+                              Step { false, "<Factory>\\Drums\\Kick Click.to3p" } })
+    {
+        EXPECT_TRUE (step.next ? menu.selectNext() : menu.selectPrevious());
+        EXPECT_EQ (menu.getCurrentName(), step.currentName);
+    }
+
+    ASSERT_TRUE (menu.setCurrentName ("<Factory>\\Init.to3p"));
+    EXPECT_TRUE (menu.selectPrevious());
+    EXPECT_EQ (menu.getCurrentName(), "<Factory>\\Vocals\\Vocal Warmth.to3p") << "the library's last, not a user's preset";
+    EXPECT_TRUE (menu.selectNext());
+    EXPECT_EQ (menu.getCurrentName(), "<Factory>\\Init.to3p");
+
+    // From a user's preset the arrows stay with the user's.
+    ASSERT_TRUE (menu.setCurrentName ("r1.to3p"));
+    EXPECT_TRUE (menu.selectNext());
+    EXPECT_EQ (menu.getCurrentName(), "Drums\\Kick Weight.to3p");
+    EXPECT_TRUE (menu.selectNext());
+    EXPECT_EQ (menu.getCurrentName(), "r1.to3p");
+
+    // Chosen from the popup, a factory preset is loaded by its path; the user's of the same name by its own.
+    EXPECT_TRUE (menu.chooseItem (11));
+    EXPECT_EQ (listener.loaded.joinIntoString (","), "<Factory>\\Drums\\Kick Weight.to3p");
+    EXPECT_EQ (menu.loadPreset (processor, "<Factory>\\Drums\\Kick Weight.to3p"), patch::presetLoaded);
+    EXPECT_EQ (processor.getParameter (eqpLowBoostIndex), 0.55f);
+    EXPECT_EQ (processor.getParameter (inputVolIndex), defaultInputVol);
+    menu.checkModified (processor);
+    EXPECT_FALSE (menu.isModified());
+    processor.setParameterNotifyingHost (eqpLowBoostIndex, 0.6f);
+    menu.checkModified (processor);
+    EXPECT_EQ (menu.getText(), "Kick Weight*");
+    EXPECT_EQ (menu.loadPreset (processor, "Drums\\Kick Weight.to3p"), patch::presetLoaded);
+    EXPECT_EQ (processor.getParameter (inputVolIndex), presetInputVol);
+    EXPECT_EQ (menu.loadPreset (processor, "<Factory>\\Drums\\Fake.to3p"), patch::notAPatch) << "the file passing for a factory preset";
+    EXPECT_EQ (menu.loadPreset (processor, "<Factory>\\Drums\\Missing.to3p"), patch::notAPatch);
+
+    // Never written: the save fails and leaves everything as it was.
+    const auto result = menu.savePreset (processor, "<Factory>\\Drums\\Kick Weight.to3p");
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("factory preset")) << result.getErrorMessage();
+    EXPECT_EQ (menu.getCurrentName(), "<Factory>\\Drums\\Kick Weight.to3p");
+    EXPECT_FALSE (root.getChildFile ("<Factory>").getChildFile ("Drums").getChildFile ("Kick Weight.to3p").exists());
 }
 
 TEST_F (PresetMenuTest, PathsLeadingOutsideTheFolderAreNeverOpened)
