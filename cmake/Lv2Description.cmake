@@ -4,8 +4,7 @@
 #  - it always writes the maker's e-mail, as an empty link (a reader shows the bundle's own file):
 #    we publish none, so the line goes;
 #  - the UI lists ui:noUserResize as extension data (it is a feature, and listed as one too) and
-#    opts:interface as a feature (it is extension data, and listed as such too);
-#  - the program presets store the program under a property nothing defines: it is defined.
+#    opts:interface as a feature (it is extension data, and listed as such too).
 # The bundle then validates (lv2_validate). Usage: cmake -DBUNDLE=<path to .lv2 folder> -P Lv2Description.cmake
 macro(read_description file)
   set(path "${BUNDLE}/${file}")
@@ -22,17 +21,6 @@ endmacro()
 read_description(manifest.ttl)
 string(REPLACE "\ta lv2:Plugin ;" "\ta lv2:Plugin , lv2:EQPlugin ;" text "${text}")
 expect_mended ("lv2:EQPlugin")
-# The property the program presets store the program under (JUCE names it <plug-in URI>:Program).
-string(REGEX MATCH "<([^>]+):Program>" program "${text}")
-if(program AND NOT text MATCHES "rdf-syntax-ns#Property")
-  string(APPEND text "
-${program}
-	a <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;
-	rdfs:label \"program\" ;
-	rdfs:comment \"The host program a preset selects.\" ;
-	rdfs:range xsd:int .
-")
-endif()
 file(WRITE "${path}" "${text}")
 
 read_description(dsp.ttl)

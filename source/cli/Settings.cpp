@@ -173,7 +173,7 @@ bool applySettings (OSK_QX3AudioProcessor& processor, const Settings& settings, 
         return false;
 
     if (settings.factoryPreset != nullptr)
-        processor.loadPatch (FactoryPresets::document (*settings.factoryPreset), true);
+        processor.loadFactoryPreset (settings.factoryPreset->presetPath);
 
     for (const auto& [index, value] : settings.values)
         setValue (processor, index, value);

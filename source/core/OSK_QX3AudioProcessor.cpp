@@ -3,6 +3,7 @@
 
 #include "HostParameter.h"
 #include "DocumentInput.h"
+#include "FactoryPresets.h"
 #include "PatchDocument.h"
 #include "ProductIdentity.h"
 #include "dsp/RampedGain.h"
@@ -398,6 +399,19 @@ void OSK_QX3AudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     if (pendingStateXml != nullptr)
         patch::loadPatch (bank, std::move (pendingStateXml), false);
+}
+
+bool OSK_QX3AudioProcessor::loadFactoryPreset (const juce::String& presetPath)
+{
+    const auto* preset = FactoryPresets::find (presetPath);
+
+    if (preset == nullptr || loadPatch (FactoryPresets::document (*preset), true) == patch::notAPatch)
+        return false;
+
+    setCurrentPresetName (presetPath);
+    presetChanged.store (true);
+    parametersChanged.store (true);
+    return true;
 }
 
 void OSK_QX3AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)

@@ -102,6 +102,10 @@ public:
     int loadPatch (std::unique_ptr<juce::XmlElement> document, bool isPresetFile) { return patch::loadPatch (bank, std::move (document), isPresetFile); }
     bool loadProgramPatch (std::unique_ptr<juce::XmlElement> document) { return patch::loadProgramPatch (bank, std::move (document)); }
     bool differsFromPatch (std::unique_ptr<juce::XmlElement> document) const { return patch::differsFromPatch (bank, std::move (document)); }
+    // A factory preset (by its stored path) into the active slot, named there as the preset menu
+    // names it, the editor told; false for a path that names none, which changes nothing. For hosts
+    // that load the library's presets.
+    bool loadFactoryPreset (const juce::String& presetPath);
     juce::String getCurrentPresetName() const { return bank.getCurrentPresetName(); }
     void setCurrentPresetName (const juce::String& path) { bank.setCurrentPresetName (path); }
     juce::String getSlotPresetName (int slot) const { return bank.getSlotPresetName (slot); }

@@ -1,6 +1,8 @@
 // The factory the plug-in wrappers call: a processor that makes the product's own editor.
 #include "OSK_QX3AudioProcessorEditor.h"
 
+#include "core/HostPresets.h"
+
 namespace
 {
 juce::AudioProcessorEditor* createProductEditor (osk::OSK_QX3AudioProcessor& processor)
@@ -27,6 +29,36 @@ extern "C" bool juceLV2ParameterPortUnits (int parameterIndex, float* minimum, f
     *maximum = range.maximum;
     *unitUri = kind == osk::ParameterKind::level ? "http://lv2plug.in/ns/extensions/units#db" : nullptr;
     return true;
+}
+
+// The LV2 wrapper lists the factory library as the bundle's presets, their folders as banks, and
+// loads one by the path its state holds (into the current slot, as the preset menu loads it).
+extern "C" int juceLV2NumFactoryPresets()
+{
+    return static_cast<int> (osk::hostPresets::entries().size());
+}
+
+extern "C" bool juceLV2FactoryPreset (int index, const char** identifier, const char** label, const char** bankIdentifier,
+                                      const char** bankLabel, const char** presetPath)
+{
+    const auto& entries = osk::hostPresets::entries();
+
+    if (index < 0 || index >= static_cast<int> (entries.size()))
+        return false;
+
+    const auto& entry = entries[static_cast<std::size_t> (index)];
+    *identifier = entry.identifier.c_str();
+    *label = entry.label.c_str();
+    *bankIdentifier = entry.bankIdentifier.c_str();
+    *bankLabel = entry.bankLabel.c_str();
+    *presetPath = entry.presetPath.c_str();
+    return true;
+}
+
+extern "C" bool juceLV2LoadFactoryPreset (juce::AudioProcessor* processor, const char* presetPath)
+{
+    auto* ours = dynamic_cast<osk::OSK_QX3AudioProcessor*> (processor);
+    return ours != nullptr && ours->loadFactoryPreset (juce::String::fromUTF8 (presetPath));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

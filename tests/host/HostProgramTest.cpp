@@ -315,7 +315,7 @@ class Jalv : public HostProgramTest
 protected:
     void SetUp() override { setUpFor ({ "jalv.gtk3", "jackd" }); }
 
-    unsigned long openJalv (const std::vector<std::string>& extra, int width, int height)
+    unsigned long openJalv (const std::vector<std::string>& extra, int width, int height, const std::vector<std::string>& options = {})
     {
         auto variables = homeEnvironment();
         for (const auto& v : startSoundServer())
@@ -324,7 +324,10 @@ protected:
             variables.push_back (v);
         variables.push_back ("LV2_PATH=" + juce::File (OSK_LV2_BUNDLE).getParentDirectory().getFullPathName().toStdString());
 
-        start ({ "jalv.gtk3", OSK_LV2_URI }, variables, "jalv.log");
+        auto command = std::vector<std::string> { "jalv.gtk3" };
+        command.insert (command.end(), options.begin(), options.end());
+        command.push_back (OSK_LV2_URI);
+        start (command, variables, "jalv.log");
         const auto view = waitForView (width, height);
         EXPECT_NE (view, 0ul) << "jalv showed no " << width << " x " << height << " window for the plug-in";
         return view;
@@ -414,6 +417,22 @@ TEST_F (Jalv, ResponseViewOpensBelowThePanelAndFollowsAKnob)
     juce::Image after;
     EXPECT_TRUE (waitUntil ([&] { return ! same (after = grab (grown), before, strip); }, 5000))
         << "the curve did not follow the knob\n  screen: " << savePng (after, outputFolder(), "jalv-response-drag");
+}
+
+// A factory preset loaded as jalv loads a preset (its --preset, which its Presets menu does too):
+// the panel shows its setting, named in the preset bar without the modified mark (the ports jalv
+// sets after the state agree with it), as osk-qx3 snapshot --preset draws it.
+TEST_F (Jalv, FactoryPresetLoadsWithItsNameAndSetting)
+{
+    const auto view = openJalv ({}, osk::panel::width, osk::panel::height, { "--preset", std::string (OSK_LV2_URI) + ":preset:drums:kick-weight" });
+    ASSERT_NE (view, 0ul);
+    const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), "1", {}, outputFolder(), false, "Drums/Kick Weight");
+    ASSERT_TRUE (expected.isValid());
+    juce::Image onScreen;
+    EXPECT_TRUE (waitUntil ([&] { onScreen = grab (view); return onScreen.getBounds() == expected.getBounds() && same (onScreen, expected, expected.getBounds()); }, 10000))
+        << compare (onScreen, expected, expected.getBounds()).pixels << " pixels differ"
+        << "\n  screen:   " << savePng (onScreen, outputFolder(), "jalv-preset-screen")
+        << "\n  expected: " << savePng (expected, outputFolder(), "jalv-preset-expected");
 }
 
 TEST_F (Jalv, Lv2EditorFillsTheAreaOfAToolkitAtTwiceTheScale)

@@ -65,13 +65,16 @@ bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area
 }
 
 juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, const std::vector<std::pair<juce::String, float>>& settings,
-                           const juce::File& folder, bool response)
+                           const juce::File& folder, bool response, const juce::String& preset)
 {
     // A file of this run's own: runs side by side must not read each other's. The folder is made
     // here, as the first run of a fresh build has none.
     folder.createDirectory();
     const juce::TemporaryFile file (folder.getChildFile ("reference.png"));
     juce::StringArray command { cli.getFullPathName(), "snapshot", "-o", file.getFile().getFullPathName(), "--scale", scale };
+
+    if (preset.isNotEmpty())
+        command.addArray ({ "--preset", preset });
 
     for (const auto& [identifier, value] : settings)
         command.addArray ({ "--set", identifier + "=" + juce::String (value, 9) });

@@ -26,9 +26,10 @@ Difference compare (const juce::Image& a, const juce::Image& b, juce::Rectangle<
 bool same (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
 // The panel as the plug-in draws it, from the command-line program (`scale` as its --scale takes it),
-// with these parameter settings (identifier, normalised value); an invalid image when it failed.
+// with these parameter settings (identifier, normalised value) over a preset (its --preset, none when
+// empty); an invalid image when it failed.
 juce::Image panelSnapshot (const juce::File& cli, const juce::String& scale, const std::vector<std::pair<juce::String, float>>& settings,
-                           const juce::File& folder, bool response = false);
+                           const juce::File& folder, bool response = false, const juce::String& preset = {});
 
 // Writes the picture as <folder>/<name>.png and says where, for a failure's message.
 juce::String savePng (const juce::Image& image, const juce::File& folder, const juce::String& name);

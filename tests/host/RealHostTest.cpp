@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -615,4 +616,73 @@ TEST_P (RealHost, OffGridSelectorValuePlaysTheStepTheHostNames)
             differences += offGrid.getSample (channel, i) != other.getSample (channel, i) ? 1 : 0;
         }
     EXPECT_GT (differences, 0) << "the steps sound alike";
+}
+
+namespace
+{
+// The normalised value a preset file holds for a hosted parameter: a switch "true" or "false", a
+// selector its step's number, anything else the value itself.
+float presetValueOf (const juce::XmlElement& value, const juce::AudioProcessorParameter& hosted)
+{
+    const auto text = value.getAllSubText().trim();
+
+    if (value.getStringAttribute ("type") == "boolean")
+        return text == "true" ? 1.0f : 0.0f;
+
+    if (hosted.isDiscrete() && hosted.getNumSteps() > 2)
+        return static_cast<float> (text.getIntValue()) / static_cast<float> (hosted.getNumSteps() - 1);
+
+    return text.getFloatValue();
+}
+} // namespace
+
+// The LV2's presets are the factory library, one by each preset file's name (JUCE's LV2 hosting
+// offers a bundle's presets as programs), and loading one sets what its file holds, through the
+// state and the ports alike. The VST3's program list stays the twelve programs.
+TEST_P (RealHost, TheLv2sPresetsAreTheFactoryLibrary)
+{
+    const auto files = juce::File (OSK_FACTORY_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.to3p");
+    ASSERT_GE (files.size(), 30);
+
+    if (isVst3())
+    {
+        EXPECT_EQ (plugin->getNumPrograms(), 12);
+        return;
+    }
+
+    ASSERT_EQ (plugin->getNumPrograms(), files.size());
+    prepare (2, 2);
+    juce::StringArray names;
+
+    for (int program = 0; program < plugin->getNumPrograms(); ++program)
+    {
+        const auto name = plugin->getProgramName (program);
+        SCOPED_TRACE (name.toStdString());
+        names.add (name);
+        const auto file = std::find_if (files.begin(), files.end(), [&] (const juce::File& f) { return f.getFileNameWithoutExtension() == name; });
+        ASSERT_NE (file, files.end()) << "no preset file of that name";
+
+        plugin->setCurrentProgram (program);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+
+        const auto document = juce::parseXML (*file);
+        ASSERT_NE (document, nullptr);
+        const auto* properties = document->getChildByName ("Properties");
+        ASSERT_NE (properties, nullptr);
+        int index = 0;
+
+        for (const auto* value : properties->getChildIterator())
+        {
+            auto& hosted = parameter (index++);
+            EXPECT_NEAR (hosted.getValue(), presetValueOf (*value, hosted), 1.0e-6f) << value->getStringAttribute ("property");
+        }
+
+        EXPECT_EQ (index, 22);
+    }
+
+    names.removeDuplicates (false);
+    EXPECT_EQ (names.size(), files.size()) << "every name once";
 }
