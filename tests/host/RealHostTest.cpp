@@ -66,10 +66,10 @@ TEST_P (RealHost, DescribesItselfWithTheProductIdentity)
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
-    EXPECT_EQ (plugin->getNumPrograms(), 12);
 
     if (isVst3())
     {
+        EXPECT_EQ (plugin->getNumPrograms(), 12); // the LV2's are its presets (below)
         EXPECT_EQ (description.version, "1.0.5");
         EXPECT_EQ (description.numInputChannels, 2);
         EXPECT_EQ (description.numOutputChannels, 2);
