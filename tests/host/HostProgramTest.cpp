@@ -783,6 +783,58 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
         savePng (grab (screen().clientWindowOf (zoomed)), outputFolder(), name + "-response-closed-window"); // for a person to look at
 }
 
+// The plug-in's presets in Ardour are the factory library by name (as its preset box lists them),
+// and the one chosen there loads: the panel shows it named, as osk-qx3 snapshot --preset draws it,
+// and Ardour holds its values.
+TEST_P (Ardour, PresetListIsTheFactoryLibraryAndLoadsTheOneChosen)
+{
+    if (format() == "VST3")
+        GTEST_SKIP() << "the VST3's factory preset files are not built yet";
+
+    ASSERT_NO_FATAL_FAILURE (startArdour());
+    const auto view = openEditor();
+    ASSERT_NE (view, 0ul);
+
+    const auto listed = ask (R"(
+        for route in Session:get_routes ():iter () do
+          local processor = route:nth_plugin (0)
+          if not processor:isnil () then
+            for preset in processor:to_insert ():plugin (0):get_info ():get_presets (false):iter () do
+              print ("preset\t" .. preset.label)
+            end
+          end
+        end)");
+    juce::StringArray labels;
+    for (const auto& line : juce::StringArray::fromLines (listed))
+        if (line.startsWith ("preset\t"))
+            labels.add (line.fromFirstOccurrenceOf ("\t", false, false));
+
+    const auto files = juce::File (OSK_FACTORY_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.to3p");
+    EXPECT_EQ (labels.size(), files.size()) << listed;
+    for (const auto& file : files)
+        EXPECT_TRUE (labels.contains (file.getFileNameWithoutExtension())) << file.getFileNameWithoutExtension() << " not in Ardour's list";
+
+    const auto loaded = ask (R"(
+        for route in Session:get_routes ():iter () do
+          local processor = route:nth_plugin (0)
+          if not processor:isnil () then
+            local plugin = processor:to_insert ():plugin (0)
+            if plugin:load_preset (plugin:preset_by_label ("Kick Weight")) then print ("loaded") end
+          end
+        end)");
+    EXPECT_TRUE (loaded.contains ("loaded")) << loaded;
+
+    const auto expected = panelSnapshot (juce::File (OSK_CLI_PATH), "1", {}, outputFolder(), false, "Drums/Kick Weight");
+    juce::Image onScreen;
+    EXPECT_TRUE (waitUntil ([&] { onScreen = grab (view); return onScreen.getBounds() == expected.getBounds() && same (onScreen, expected, expected.getBounds()); }, 10000))
+        << compare (onScreen, expected, expected.getBounds()).pixels << " pixels differ"
+        << "\n  screen:   " << savePng (onScreen, outputFolder(), "ardour-preset-screen")
+        << "\n  expected: " << savePng (expected, outputFolder(), "ardour-preset-expected");
+
+    double held = -1.0;
+    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("eqpLowBoost")) - 5.5) < 0.01; }, 5000)) << "Ardour holds eqpLowBoost = " << held;
+}
+
 namespace
 {
 // The level of a line at `frequency` in channel 0 from `start` on, over `length` samples, through a
