@@ -6,8 +6,9 @@
 #   <prefix>/share/man/man1                                         the manual pages
 #   <prefix>/share/doc/osk-qx3                                      the manual
 #   <prefix>/share/osk-qx3                                          the install's record and its uninstaller
-# A per-user install (prefix ~/.local) puts the bundles into ~/.vst3 and ~/.lv2, where hosts look
-# without being told.
+#   <prefix>/share/vst3/presets/Tarvik/OSK-QX3                      the factory presets as VST3 preset files
+# A per-user install (prefix ~/.local) puts the bundles into ~/.vst3 and ~/.lv2 and the VST3 preset
+# files into ~/.vst3/presets/Tarvik/OSK-QX3, where hosts look without being told.
 set(OSK_INSTALL_BIN_DIR bin)
 set(OSK_INSTALL_VST3_DIR lib/vst3)
 set(OSK_INSTALL_LV2_DIR lib/lv2)
@@ -16,9 +17,13 @@ set(OSK_INSTALL_DATA_DIR share/${OSK_PACKAGE_NAME})
 set(OSK_INSTALL_MAN_DIR share/man/man1)
 set(OSK_INSTALL_APPLICATIONS_DIR share/applications)
 set(OSK_INSTALL_ICONS_DIR share/icons/hicolor)
-set(OSK_USER_PREFIX .local)   # these three below the home folder
+set(OSK_INSTALL_VST3_PRESETS_DIR share/vst3/presets/${OSK_MANUFACTURER})
+set(OSK_USER_PREFIX .local)   # these four below the home folder
 set(OSK_USER_VST3_DIR .vst3)
 set(OSK_USER_LV2_DIR .lv2)
+set(OSK_USER_VST3_PRESETS_DIR .vst3/presets/${OSK_MANUFACTURER})
+# The VST3 preset files in the build folder: a folder named after the plug-in, as installed.
+set(OSK_VST3_PRESETS_BUILD_DIR vst3-presets/${OSK_PRODUCT_NAME})
 
 set(OSK_STANDALONE_PROGRAM ${OSK_PACKAGE_NAME}-standalone)
 set(OSK_ICON_SIZES 16 24 32 48 64 128 256)

@@ -15,11 +15,13 @@ install(CODE "
   set(OSK_INSTALL_BIN_DIR \"${OSK_INSTALL_BIN_DIR}\")
   set(OSK_INSTALL_VST3_DIR \"${OSK_INSTALL_VST3_DIR}\")
   set(OSK_INSTALL_LV2_DIR \"${OSK_INSTALL_LV2_DIR}\")
+  set(OSK_INSTALL_VST3_PRESETS_DIR \"${OSK_INSTALL_VST3_PRESETS_DIR}\")
   set(OSK_INSTALL_DOC_DIR \"${OSK_INSTALL_DOC_DIR}\")
   set(OSK_INSTALL_DATA_DIR \"${OSK_INSTALL_DATA_DIR}\")
   set(OSK_USER_PREFIX \"${OSK_USER_PREFIX}\")
   set(OSK_USER_VST3_DIR \"${OSK_USER_VST3_DIR}\")
   set(OSK_USER_LV2_DIR \"${OSK_USER_LV2_DIR}\")
+  set(OSK_USER_VST3_PRESETS_DIR \"${OSK_USER_VST3_PRESETS_DIR}\")
   set(OSK_INSTALL_FOLDERS \"${OSK_INSTALL_FOLDERS}\")
   set(CMAKE_STRIP \"${CMAKE_STRIP}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/InstallTime.cmake\")
@@ -29,6 +31,8 @@ install(CODE "
 # The plug-in bundles as the build made them (the binary sits two folders down in a VST3 bundle).
 install(CODE "osk_install_bundle(\"$<TARGET_FILE_DIR:OskQx3_VST3>/../..\" VST3)" COMPONENT ${OSK_COMPONENT})
 install(CODE "osk_install_bundle(\"$<TARGET_FILE_DIR:OskQx3_LV2>\" LV2)" COMPONENT ${OSK_COMPONENT})
+# The factory presets for VST3 hosts, a folder named after the plug-in, installed as the bundles are.
+install(CODE "osk_install_bundle(\"${CMAKE_BINARY_DIR}/${OSK_VST3_PRESETS_BUILD_DIR}\" VST3_PRESETS)" COMPONENT ${OSK_COMPONENT})
 
 # The programs.
 install(CODE "osk_install_program(\"$<TARGET_FILE:osk-qx3>\" osk-qx3)" COMPONENT ${OSK_COMPONENT})

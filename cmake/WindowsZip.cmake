@@ -1,10 +1,12 @@
 # The zip a Windows user installs from by hand: the VST3 bundle with the manual in its Resources
 # folder (where the plug-in looks for it), the Standalone with the manual beside it, the
-# command-line program and a read-me naming the standard VST3 folder. The manual is the native
-# build's: its pictures are drawn by the Linux osk-qx3.
+# command-line program, the factory presets as VST3 preset files (in the folder layout of the
+# user's VST3 preset folder) and a read-me naming the standard VST3 folders. The manual and the
+# preset files are the native build's: its osk-qx3 draws the manual's pictures and writes the files.
 set(OSK_ZIP_NAME "${OSK_PRODUCT_NAME}-${PROJECT_VERSION}-windows-x64")
 set(stage "${CMAKE_BINARY_DIR}/zip/${OSK_ZIP_NAME}")
 set(manual "${OSK_NATIVE_BUILD}/docs/${OSK_MANUAL_FILE}")
+set(vst3Presets "${OSK_NATIVE_BUILD}/${OSK_VST3_PRESETS_BUILD_DIR}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 add_custom_target(osk_windows_zip ALL
@@ -12,6 +14,7 @@ add_custom_target(osk_windows_zip ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory "$<TARGET_FILE_DIR:OskQx3_VST3>/../.." "${stage}/${OSK_PRODUCT_NAME}.vst3"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${stage}/${OSK_PRODUCT_NAME}.vst3/Contents/Resources"
   COMMAND ${CMAKE_COMMAND} -E copy "${manual}" "${stage}/${OSK_PRODUCT_NAME}.vst3/Contents/Resources/"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${vst3Presets}" "${stage}/VST3 Presets/${OSK_MANUFACTURER}/${OSK_PRODUCT_NAME}"
   COMMAND ${CMAKE_COMMAND} -E copy "${manual}" "$<TARGET_FILE:OskQx3_Standalone>" "$<TARGET_FILE:osk-qx3>"
           "${CMAKE_BINARY_DIR}/zip/README.txt" "${stage}/"
   COMMAND ${CMAKE_COMMAND} -E chdir "${CMAKE_BINARY_DIR}/zip" ${CMAKE_COMMAND} -E tar cf "${CMAKE_BINARY_DIR}/${OSK_ZIP_NAME}.zip" --format=zip "${OSK_ZIP_NAME}"

@@ -46,10 +46,10 @@ echo "windows-checks: the products import Windows' own DLLs only"
 # The zip a user installs from.
 zip_listing="$(unzip -Z1 build-windows/OSK-QX3-*-windows-x64.zip)"
 for entry in OSK-QX3.vst3/Contents/x86_64-win/OSK-QX3.vst3 "OSK-QX3.vst3/Contents/Resources/OSK-QX3 Manual.pdf" \
-             OSK-QX3.exe osk-qx3.exe "OSK-QX3 Manual.pdf" README.txt; do
+             OSK-QX3.exe osk-qx3.exe "OSK-QX3 Manual.pdf" README.txt "VST3 Presets/Tarvik/OSK-QX3/Kick Weight.vstpreset"; do
   grep -qF "/$entry" <<< "$zip_listing" || { echo "windows-checks: the zip lacks $entry" >&2; exit 1; }
 done
-echo "windows-checks: the zip holds the VST3 bundle, the programs, the manual and the read-me"
+echo "windows-checks: the zip holds the VST3 bundle, the programs, the manual, the VST3 presets and the read-me"
 
 # What Linux plays, for the comparison.
 OSK_VST3="$PWD/$vst3_bundle" OSK_PROBE_OUTPUT="$work/linux-vst3.f32" HOME="$work" \

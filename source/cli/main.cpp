@@ -4,6 +4,7 @@
 #include "cli/DemoCommand.h"
 #include "cli/MeasureCommand.h"
 #include "cli/ParamsCommand.h"
+#include "cli/PresetsCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/ResponseCommand.h"
 #include "cli/SnapshotCommand.h"
@@ -22,7 +23,8 @@ commands:
   render     render audio files through the processor
   response   measure and plot the frequency response of a setting
   measure    measure a setting's aliasing, distortion, match to the analog networks, delay and tail
-  params     list the 22 parameters with their values
+  params     list the 22 parameters with their values (and save them as a preset file)
+  presets    list the factory presets (or write them as VST3 preset files)
   demo       render a synthesised demonstration and plot its setting
   snapshot   render the plug-in's window for a setting into a PNG
 
@@ -40,6 +42,7 @@ constexpr Command commands[] = {
     { "response", runResponse },
     { "measure", runMeasure },
     { "params", runParams },
+    { "presets", runPresets },
     { "demo", runDemo },
     { "snapshot", runSnapshot },
 };

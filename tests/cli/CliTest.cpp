@@ -179,6 +179,15 @@ TEST_F (CliTest, PresetAndSetGiveTheSameOutput)
     ASSERT_TRUE (file ("saved.to3p").copyFileTo (file ("Vocals/Vocal Air")));
     ASSERT_EQ (runProgram ({ "render", "in.wav", "-o", "g.wav", "--preset", "Vocals/Vocal Air", "--quiet" }, folder).status, 0);
     EXPECT_TRUE (identical (readWav (file ("a.wav")), readWav (file ("g.wav"))));
+
+    // osk-qx3 presets names each factory preset as --preset takes it.
+    const auto listed = runProgram ({ "presets" }, folder);
+    ASSERT_EQ (listed.status, 0);
+    const auto names = juce::StringArray::fromLines (listed.output.trim());
+    EXPECT_EQ (names.size(), static_cast<int> (FactoryPresets::all().size()));
+    for (const auto& name : names)
+        EXPECT_NE (FactoryPresets::findNamed (name), nullptr) << name;
+    EXPECT_TRUE (names.contains ("Vocals/Vocal Air"));
 }
 
 // A host state saved by the processor renders like the same values given with --set.
@@ -236,6 +245,8 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
         { { "render", "nothing.wav", "-o", "out.wav" }, 1, "not a readable" },
         { { "render", "in.wav", "-o", "out.wav", "--quality", "best" }, 2, "--quality needs standard or high" },
         { { "params", "--save", "no-such-folder/x.to3p" }, 1, "cannot write the preset" },
+        { { "presets", "--vst3" }, 2, "--vst3 takes a folder" },
+        { { "render", "in.wav", "-o", "out.wav", "--preset", "Drums/No Such Preset" }, 2, "cannot read" },
         { { "params", "--save" }, 2, "--save takes a file name" },
         { { "frobnicate" }, 2, "unknown command" },
     };

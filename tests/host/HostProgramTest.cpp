@@ -525,6 +525,11 @@ protected:
 
             ASSERT_TRUE (run ({ "LD_LIBRARY_PATH=/usr/lib/ardour7", "/usr/lib/ardour7/ardour-vst3-scanner", "-q", "-f", installed.getFullPathName() }, 60000))
                 << "Ardour's VST3 scanner failed";
+
+            // The factory presets where a per-user install puts them.
+            const auto presets = home.getChildFile (".vst3/presets/Tarvik/OSK-QX3");
+            ASSERT_TRUE (presets.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (juce::File (OSK_VST3_PRESETS_DIR).copyDirectoryTo (presets));
         }
     }
 
@@ -783,36 +788,34 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
         savePng (grab (screen().clientWindowOf (zoomed)), outputFolder(), name + "-response-closed-window"); // for a person to look at
 }
 
-// The plug-in's presets in Ardour are the factory library by name (as its preset box lists them),
-// and the one chosen there loads: the panel shows it named, as osk-qx3 snapshot --preset draws it,
-// and Ardour holds its values.
+// The plug-in's presets in Ardour are the factory library by name (as its preset box lists them:
+// the LV2's presets, the VST3's preset files where a per-user install puts them), and the one
+// chosen there loads: the panel shows it named, as osk-qx3 snapshot --preset draws it, and Ardour
+// holds its values.
 TEST_P (Ardour, PresetListIsTheFactoryLibraryAndLoadsTheOneChosen)
 {
-    if (format() == "VST3")
-        GTEST_SKIP() << "the VST3's factory preset files are not built yet";
-
     ASSERT_NO_FATAL_FAILURE (startArdour());
     const auto view = openEditor();
     ASSERT_NE (view, 0ul);
 
-    const auto listed = ask (R"(
+    const auto files = juce::File (OSK_FACTORY_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.to3p");
+    juce::String names;
+    for (const auto& file : files)
+        names << "\"" << file.getFileNameWithoutExtension() << "\", ";
+
+    const auto listed = ask (juce::String (R"(
         for route in Session:get_routes ():iter () do
           local processor = route:nth_plugin (0)
           if not processor:isnil () then
-            for preset in processor:to_insert ():plugin (0):get_info ():get_presets (false):iter () do
-              print ("preset\t" .. preset.label)
+            local plugin = processor:to_insert ():plugin (0)
+            for _, name in ipairs ({ @NAMES@ }) do
+              local preset = plugin:preset_by_label (name)
+              if preset and preset.label == name then print ("listed\t" .. name) end
             end
           end
-        end)");
-    juce::StringArray labels;
-    for (const auto& line : juce::StringArray::fromLines (listed))
-        if (line.startsWith ("preset\t"))
-            labels.add (line.fromFirstOccurrenceOf ("\t", false, false));
-
-    const auto files = juce::File (OSK_FACTORY_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.to3p");
-    EXPECT_EQ (labels.size(), files.size()) << listed;
+        end)").replace ("@NAMES@", names));
     for (const auto& file : files)
-        EXPECT_TRUE (labels.contains (file.getFileNameWithoutExtension())) << file.getFileNameWithoutExtension() << " not in Ardour's list";
+        EXPECT_TRUE (listed.contains ("listed\t" + file.getFileNameWithoutExtension())) << file.getFileNameWithoutExtension() << " not in Ardour's list\n" << listed;
 
     const auto loaded = ask (R"(
         for route in Session:get_routes ():iter () do
@@ -831,8 +834,11 @@ TEST_P (Ardour, PresetListIsTheFactoryLibraryAndLoadsTheOneChosen)
         << "\n  screen:   " << savePng (onScreen, outputFolder(), "ardour-preset-screen")
         << "\n  expected: " << savePng (expected, outputFolder(), "ardour-preset-expected");
 
+    // The LV2 port in its units (0 to 10), the VST3 parameter normalised.
+    const double expectedHeld = format() == "LV2" ? 5.5 : 0.55;
     double held = -1.0;
-    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("eqpLowBoost")) - 5.5) < 0.01; }, 5000)) << "Ardour holds eqpLowBoost = " << held;
+    EXPECT_TRUE (waitUntil ([&] { return std::abs ((held = hostValue ("eqpLowBoost")) - expectedHeld) < 0.001; }, 5000))
+        << "Ardour holds eqpLowBoost = " << held;
 }
 
 namespace

@@ -634,41 +634,42 @@ float presetValueOf (const juce::XmlElement& value, const juce::AudioProcessorPa
 
     return text.getFloatValue();
 }
+
+// A VST3 preset file's state into a hosted VST3, as a host's preset browser loads it.
+bool loadVstPreset (juce::AudioPluginInstance& instance, const juce::MemoryBlock& file)
+{
+    struct Loader : juce::ExtensionsVisitor
+    {
+        explicit Loader (const juce::MemoryBlock& bytes) : preset (bytes) {}
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (preset); }
+
+        const juce::MemoryBlock& preset;
+        bool loaded = false;
+    } loader (file);
+
+    instance.getExtensions (loader);
+    return loader.loaded;
+}
 } // namespace
 
-// The LV2's presets are the factory library, one by each preset file's name (JUCE's LV2 hosting
-// offers a bundle's presets as programs), and loading one sets what its file holds, through the
-// state and the ports alike. The VST3's program list stays the twelve programs.
-TEST_P (RealHost, TheLv2sPresetsAreTheFactoryLibrary)
+// Each factory preset as hosts load it, against what its preset file holds: the LV2's presets (JUCE's
+// LV2 hosting offers a bundle's presets as programs), one by each file's name, through their state
+// and ports alike; the VST3 preset files the build writes, one by each file's name, through JUCE's
+// VST3 preset loading (the VST3's program list stays the twelve programs).
+TEST_P (RealHost, FactoryPresetsLoadAsTheirFilesSay)
 {
-    const auto files = juce::File (OSK_FACTORY_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.to3p");
+    const juce::File presets (OSK_FACTORY_PRESETS_DIR);
+    const auto files = presets.findChildFiles (juce::File::findFiles, true, "*.to3p");
     ASSERT_GE (files.size(), 30);
-
-    if (isVst3())
-    {
-        EXPECT_EQ (plugin->getNumPrograms(), 12);
-        return;
-    }
-
-    ASSERT_EQ (plugin->getNumPrograms(), files.size());
     prepare (2, 2);
-    juce::StringArray names;
 
-    for (int program = 0; program < plugin->getNumPrograms(); ++program)
-    {
-        const auto name = plugin->getProgramName (program);
-        SCOPED_TRACE (name.toStdString());
-        names.add (name);
-        const auto file = std::find_if (files.begin(), files.end(), [&] (const juce::File& f) { return f.getFileNameWithoutExtension() == name; });
-        ASSERT_NE (file, files.end()) << "no preset file of that name";
-
-        plugin->setCurrentProgram (program);
+    const auto expectHolds = [&] (const juce::File& file) {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         buffer.clear();
         plugin->processBlock (buffer, midi);
 
-        const auto document = juce::parseXML (*file);
+        const auto document = juce::parseXML (file);
         ASSERT_NE (document, nullptr);
         const auto* properties = document->getChildByName ("Properties");
         ASSERT_NE (properties, nullptr);
@@ -681,6 +682,38 @@ TEST_P (RealHost, TheLv2sPresetsAreTheFactoryLibrary)
         }
 
         EXPECT_EQ (index, 22);
+    };
+
+    if (isVst3())
+    {
+        EXPECT_EQ (plugin->getNumPrograms(), 12);
+        const juce::File written (OSK_VST3_PRESETS_DIR);
+
+        for (const auto& file : files)
+        {
+            SCOPED_TRACE (file.getFileName().toStdString());
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (written.getChildFile (file.getFileNameWithoutExtension() + ".vstpreset").loadFileAsData (bytes));
+            ASSERT_TRUE (loadVstPreset (*plugin, bytes));
+            expectHolds (file);
+        }
+
+        EXPECT_EQ (written.findChildFiles (juce::File::findFiles, true, "*.vstpreset").size(), files.size());
+        return;
+    }
+
+    ASSERT_EQ (plugin->getNumPrograms(), files.size());
+    juce::StringArray names;
+
+    for (int program = 0; program < plugin->getNumPrograms(); ++program)
+    {
+        const auto name = plugin->getProgramName (program);
+        SCOPED_TRACE (name.toStdString());
+        names.add (name);
+        const auto file = std::find_if (files.begin(), files.end(), [&] (const juce::File& f) { return f.getFileNameWithoutExtension() == name; });
+        ASSERT_NE (file, files.end()) << "no preset file of that name";
+        plugin->setCurrentProgram (program);
+        expectHolds (*file);
     }
 
     names.removeDuplicates (false);

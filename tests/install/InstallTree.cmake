@@ -2,7 +2,8 @@
 # per-user install into a home folder of the test's own, and checks both trees as hosts and the
 # desktop read them. The folder and files planted first are the user's own: they must survive.
 #   cmake -DBUILD=... -DROOT=... -DVST3_BUNDLE=... -DLV2_BUNDLE=... -DMANUAL=... -DLV2_URI=...
-#         -DPRODUCT=... -DPACKAGE=... -DSTANDALONE=... -DICON_SIZES=... -P InstallTree.cmake
+#         -DPRODUCT=... -DPACKAGE=... -DSTANDALONE=... -DVST3_PRESETS=... -DMANUFACTURER=...
+#         -DICON_SIZES=... -P InstallTree.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/Checks.cmake")
 string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
 
@@ -25,15 +26,21 @@ foreach(install system user)
     set(prefix "${system}/usr")
     set(vst3 "${prefix}/lib/vst3")
     set(lv2 "${prefix}/lib/lv2")
+    set(vst3_presets "${prefix}/share/vst3/presets")
   else()
     set(prefix "${home}/.local")
     set(vst3 "${home}/.vst3")
     set(lv2 "${home}/.lv2")
+    set(vst3_presets "${home}/.vst3/presets")
   endif()
 
-  # Each bundle whole, as the build made it.
+  # Each bundle whole, as the build made it, and the VST3 preset files where VST3 hosts look.
   osk_same_files("${VST3_BUNDLE}" "${vst3}/${PRODUCT}.vst3")
   osk_same_files("${LV2_BUNDLE}" "${lv2}/${PRODUCT}.lv2")
+  osk_same_files("${VST3_PRESETS}" "${vst3_presets}/${MANUFACTURER}/${PRODUCT}")
+  if(NOT EXISTS "${vst3_presets}/${MANUFACTURER}/${PRODUCT}/Kick Weight.vstpreset")
+    message(FATAL_ERROR "${install} install: no factory presets in ${vst3_presets}/${MANUFACTURER}/${PRODUCT}")
+  endif()
 
   set(expected
     "${prefix}/bin/${PACKAGE}"

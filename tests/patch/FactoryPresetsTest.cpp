@@ -221,9 +221,13 @@ TEST (FactoryPresets, TheLibraryIsCuratedAndLevelMatched)
     EXPECT_GE (presets.size(), 30u);
     EXPECT_EQ (presets.size(), std::size (rows)) << "a preset without a row, or a row without a preset";
 
-    std::map<juce::String, int> perFolder;
+    // Hosts list the presets by name alone (the VST3 preset files lie in one folder): no name twice.
+    std::map<juce::String, int> perFolder, perName;
     for (const auto& preset : presets)
+    {
         ++perFolder[preset.folder];
+        EXPECT_EQ (++perName[preset.name], 1) << preset.name;
+    }
 
     for (const char* folder : { "Drums", "Bass", "Vocals", "Guitars & Keys", "Mix Bus", "Mastering", "Effects" })
         EXPECT_GE (perFolder[folder], 3) << folder;
