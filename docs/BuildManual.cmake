@@ -56,6 +56,57 @@ plot(high-atten eqpOn
      "10 kHz at 7:eqpHighAttenFreq=0.5,eqpHighAtten=0.7"
      "20 kHz at 7:eqpHighAttenFreq=1,eqpHighAtten=0.7")
 
+# The factory presets chapter: each folder's presets, as osk-qx3 presets lists the library, drawn
+# at most four to a plot (a legend of more would not fit), into @OSK_FACTORY_PLOTS_<folder>@ (the folder's
+# name in lower case, "_" between words), the folder's presets shared evenly between its plots.
+execute_process(COMMAND ${draw} presets OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "osk-qx3 presets failed")
+endif()
+string(REGEX REPLACE "\n$" "" listed "${listed}")
+string(REPLACE "\n" ";" listed "${listed}")
+set(folders)
+foreach(entry IN LISTS listed)
+  if(entry MATCHES "^([^/]+)/(.+)$")
+    set(folder "${CMAKE_MATCH_1}")
+    set(preset "${CMAKE_MATCH_2}")
+    string(TOLOWER "${folder}" id)
+    string(REGEX REPLACE "[^a-z0-9]+" "_" id "${id}")
+    list(FIND folders ${id} known)
+    if(known EQUAL -1)
+      list(APPEND folders ${id})
+      set(name_${id} "${folder}")
+    endif()
+    list(APPEND presets_${id} "${preset}")
+  endif()
+endforeach()
+foreach(id IN LISTS folders)
+  set(text "")
+  set(curves)
+  set(names)
+  set(part 0)
+  list(LENGTH presets_${id} count)
+  math(EXPR plots "(${count} + 3) / 4")
+  math(EXPR perPlot "(${count} + ${plots} - 1) / ${plots}")  # as even as the plots can be
+  set(index 0)
+  foreach(preset IN LISTS presets_${id})
+    list(APPEND curves --curve "${preset}:preset=${name_${id}}/${preset}")
+    list(APPEND names "${preset}")
+    math(EXPR index "${index} + 1")
+    list(LENGTH names inPlot)
+    if(inPlot EQUAL perPlot OR index EQUAL count)
+      math(EXPR part "${part} + 1")
+      string(REPLACE "_" "-" file "factory-${id}-${part}")
+      run(${draw} response -o ${file} ${curves})
+      list(JOIN names ", " caption)
+      string(APPEND text "![${name_${id}}: ${caption}.](${file}.png){width=100%}\n\n")
+      set(curves)
+      set(names)
+    endif()
+  endforeach()
+  set(OSK_FACTORY_PLOTS_${id} "${text}")
+endforeach()
+
 # The measurements chapter: its figures and plots are what osk-qx3 measure reports for this build,
 # in both plans at 44.1 and 96 kHz (High with the sweep of every selector step), the aliasing alone
 # at 48 kHz, and for a full high boost at 16 kHz (the equaliser's hardest case near the top of the

@@ -22,6 +22,7 @@ options:
   -o, --output PREFIX   file name prefix (default "response")
   --curve LABEL:ID=V,ID=V
                         an overlaid curve: the settings above plus these values; repeatable
+                        (preset=FOLDER/NAME among them takes a factory preset first)
   --measured            measure the response instead: the processor's impulse response once
                         every ramp has settled (the saturation stage at its small-signal gain)
 )";
@@ -98,6 +99,18 @@ bool parseCurve (const std::string& text, Settings base, std::string& label, Set
     {
         if (item.trim().isEmpty())
             continue;
+
+        // A factory preset under the curve's own values: "preset=Drums/Kick Weight".
+        if (const auto named = item.trim(); named.startsWith ("preset="))
+        {
+            settings.factoryPreset = FactoryPresets::findNamed (named.fromFirstOccurrenceOf ("=", false, false));
+            if (settings.factoryPreset == nullptr)
+            {
+                error = "no factory preset \"" + named.fromFirstOccurrenceOf ("=", false, false).toStdString() + "\" (osk-qx3 presets lists them)";
+                return false;
+            }
+            continue;
+        }
 
         auto setting = parseSetting (item.trim().toStdString(), error);
         if (! setting)

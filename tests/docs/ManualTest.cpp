@@ -1,5 +1,6 @@
 // The built manual, read as a reader gets it: its text through pdftotext, its pictures through
 // pdfimages. OSK_MANUAL_PDF is the built PDF, OSK_CLI_PATH the osk-qx3 that drew its pictures.
+#include "core/FactoryPresets.h"
 #include "core/Parameters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,12 +37,20 @@ TEST (Manual, HasEverySectionAndNamesEveryParameter)
     int from = 0;
     for (const char* heading : { "What OSK-QX3 is", "Signal flow", "The panel", "Using the controls", "The controls",
                                  "The mid-range equalizer", "The program equalizer", "Saturation and level", "Programs and A/B",
-                                 "Presets", "Saving", "Window size", "Quality", "The about panel and the manual", "Installing",
+                                 "Presets", "Saving", "Factory presets", "Window size", "Quality", "The about panel and the manual", "Installing",
                                  "The command-line program", "Hosts", "Measurements", "Troubleshooting", "Version and credits" })
     {
         const int at = body.indexOf (from, heading);
         EXPECT_GE (at, 0) << heading << " is missing or out of order";
         from = juce::jmax (from, at);
+    }
+
+    // Every factory preset is named in its chapter, under its folder, with a plot of its curve.
+    const auto factory = body.fromFirstOccurrenceOf ("\nFactory presets", false, false).upToFirstOccurrenceOf ("\nWindow size", false, false);
+    for (const auto& preset : FactoryPresets::all())
+    {
+        EXPECT_TRUE (preset.folder.isEmpty() || factory.contains (preset.folder)) << preset.folder;
+        EXPECT_TRUE (factory.contains (preset.name)) << preset.name << " is not in the Factory presets chapter";
     }
 
     // Every control is described under the name hosts show, and the version is the build's.

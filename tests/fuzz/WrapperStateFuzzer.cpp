@@ -4,6 +4,7 @@
 //   0  the VST3 component state: the processor's state block and the wrapper's private data
 //   1  the LV2 state string: "<size>.<base64>" of the processor's state block
 //   2  the LV2 program number, the wrapper's other state property (four bytes)
+//   3  the LV2 factory preset property: the path a preset's state names it by
 // Whatever arrives, the host must survive, the plug-in must keep processing to finite output, and
 // every value it reports must stay within 0..1.
 //
@@ -24,7 +25,7 @@ constexpr const char* lv2StateProperty = "<urn:tarvik:osk-qx3:StateString>";
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 64;
 
-enum Way : std::uint8_t { vst3ComponentState = 0, lv2StateString = 1, lv2Program = 2, numWays = 3 };
+enum Way : std::uint8_t { vst3ComponentState = 0, lv2StateString = 1, lv2Program = 2, lv2FactoryPreset = 3, numWays = 4 };
 
 struct HostedPlugins
 {
@@ -183,6 +184,9 @@ void writeSeeds (HostedPlugins& hosted, const juce::File& folder)
 
     const std::int32_t program = 7;
     writeSeed (folder, "lv2-program", lv2Program, &program, sizeof (program));
+
+    const juce::String preset ("<Factory>\\Drums\\Kick Weight.to3p");
+    writeSeed (folder, "lv2-factory-preset", lv2FactoryPreset, preset.toRawUTF8(), preset.getNumBytesAsUTF8());
 }
 
 HostedPlugins* setUp()
@@ -214,6 +218,12 @@ void restore (HostedPlugins& hosted, Way way, const std::uint8_t* data, std::siz
     else if (way == lv2StateString)
     {
         const auto state = lv2HostState (hosted, juce::String (lv2StateProperty) + " \"" + turtleStringCharacters (data, size) + "\"");
+        hosted.lv2->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
+    else if (way == lv2FactoryPreset)
+    {
+        const auto property = "<" + juce::String (lv2Uri) + ":FactoryPreset> \"" + turtleStringCharacters (data, size) + "\"";
+        const auto state = lv2HostState (hosted, property);
         hosted.lv2->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
     else if (size >= sizeof (std::int32_t))
