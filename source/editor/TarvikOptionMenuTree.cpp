@@ -161,7 +161,14 @@ bool TarvikOptionMenuTree::rebuild()
 juce::PopupMenu TarvikOptionMenuTree::buildFixedItems (const juce::String& current, bool& found)
 {
     juce::PopupMenu menu;
-    std::vector<std::pair<juce::String, juce::PopupMenu>> folders; // in the order first met
+
+    struct Folder
+    {
+        juce::String name;
+        juce::PopupMenu menu;
+        bool holdsCurrent = false;
+    };
+    std::vector<Folder> folders; // in the order first met
 
     for (const auto& fixed : fixedItems)
     {
@@ -182,14 +189,15 @@ juce::PopupMenu TarvikOptionMenuTree::buildFixedItems (const juce::String& curre
             continue;
         }
 
-        auto folder = std::find_if (folders.begin(), folders.end(), [&] (const auto& f) { return f.first == fixed.folder; });
+        auto folder = std::find_if (folders.begin(), folders.end(), [&] (const Folder& f) { return f.name == fixed.folder; });
         if (folder == folders.end())
             folder = folders.insert (folders.end(), { fixed.folder, {} });
-        folder->second.addItem (itemId, fixed.name, true, isCurrent);
+        folder->menu.addItem (itemId, fixed.name, true, isCurrent);
+        folder->holdsCurrent = folder->holdsCurrent || isCurrent;
     }
 
-    for (const auto& [name, folderMenu] : folders)
-        menu.addSubMenu (name, folderMenu);
+    for (const auto& folder : folders)
+        menu.addSubMenu (folder.name, folder.menu, true, nullptr, folder.holdsCurrent); // ticked on the way to the current item
 
     return menu;
 }

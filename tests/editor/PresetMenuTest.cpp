@@ -390,7 +390,8 @@ TEST_F (PresetMenuTest, TheFactoryLibraryIsOnTopAndStepsWithinItself)
     EXPECT_FALSE (menu.isModified());
     const auto described = describe (menu.getRootMenu(), true);
     EXPECT_TRUE (described.startsWith ("Factory ticked [Init=3, ")) << described;
-    EXPECT_TRUE (described.contains ("Kick Weight=11 ticked")) << described;
+    EXPECT_TRUE (described.contains ("Drums ticked [Drum Bus Punch=9, Kick Click=10, Kick Weight=11 ticked,")) << described;
+    EXPECT_TRUE (described.contains ("Bass [")) << "no tick on another folder";
     EXPECT_TRUE (described.endsWith ("], -, Drums [Kick Weight.to3p=1], r1.to3p=2")) << described;
     EXPECT_FALSE (described.contains ("Fake"));
 
