@@ -85,6 +85,22 @@ protected:
         return largest;
     }
 
+    // A click in the middle of each control's picture finds that control.
+    static void expectEveryControlTakesItsClicks (OSK_QX3AudioProcessorEditor& editor, const juce::String& where)
+    {
+        for (const auto& row : panel::controls)
+        {
+            const auto centre = juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)
+                                    .toFloat()
+                                    .getCentre()
+                                    .transformedBy (editor.getPanel().getTransform())
+                                    .roundToInt();
+            auto* hit = editor.getComponentAt (centre);
+            auto* control = editor.findControl (row.member);
+            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << where;
+        }
+    }
+
     juce::File config;
     OSK_QX3AudioProcessor processor;
 };
@@ -122,17 +138,7 @@ TEST_F (PanelScaleTest, ClicksFindTheControlUnderThemAtAnySize)
     {
         editor.setSize (size.x, size.y);
 
-        for (const auto& row : panel::controls)
-        {
-            const auto centre = juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)
-                                    .toFloat()
-                                    .getCentre()
-                                    .transformedBy (editor.getPanel().getTransform())
-                                    .roundToInt();
-            auto* hit = editor.getComponentAt (centre);
-            auto* control = editor.findControl (row.member);
-            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << size.x << " x " << size.y;
-        }
+        expectEveryControlTakesItsClicks (editor, juce::String (size.x) + " x " + juce::String (size.y));
     }
 }
 
@@ -151,17 +157,7 @@ TEST_F (PanelScaleTest, WithTheResponseViewControlsAndDialogsKeepTheirPlacesAtEv
         const auto viewArea = editor.getResponseView().getBoundsInParent();
         ASSERT_TRUE (editor.getResponseView().isVisible()) << zoom << " %";
 
-        for (const auto& row : panel::controls)
-        {
-            const auto centre = juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)
-                                    .toFloat()
-                                    .getCentre()
-                                    .transformedBy (editor.getPanel().getTransform())
-                                    .roundToInt();
-            auto* hit = editor.getComponentAt (centre);
-            auto* control = editor.findControl (row.member);
-            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << zoom << " %";
-        }
+        expectEveryControlTakesItsClicks (editor, juce::String (zoom) + " %");
 
         EXPECT_EQ (editor.getComponentAt (viewArea.getCentre()), &editor.getResponseView()) << zoom << " %";
 
