@@ -1,5 +1,6 @@
 // The VST3 an install or the package put on disk, loaded from there through JUCE's hosting as a
-// host loads it, and processing audio. OSK_INSTALLED_VST3 names the installed bundle.
+// host loads it, processing audio and loading the factory presets installed beside it.
+// OSK_INSTALLED_VST3 names the installed bundle, OSK_INSTALLED_VST3_PRESETS the presets' folder.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,44 @@ TEST (InstalledVst3, LoadsFromItsInstalledBundleAndPlaysTheLevelLaw)
     const int tail = 4800; // 100 ms, long after every ramp has settled
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_NEAR (tailRms (output, channel, tail) / tailRms (input, channel, tail), std::pow (10.0, 10.0 / 20.0), 1e-3) << channel;
+}
+
+// Every installed VST3 preset file loads into the installed VST3 as a host's preset browser loads
+// one; Kick Weight sets its low boost at 60 Hz (5.5, and the third of four steps).
+TEST (InstalledVst3, LoadsTheFactoryPresetsInstalledForVst3Hosts)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::String error;
+    auto plugin = loadInstalledVst3 (error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    const char* folder = std::getenv ("OSK_INSTALLED_VST3_PRESETS");
+    ASSERT_NE (folder, nullptr);
+    const auto files = juce::File (folder).findChildFiles (juce::File::findFiles, false, "*.vstpreset");
+    EXPECT_GE (files.size(), 30) << folder;
+
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+
+        struct Loader : juce::ExtensionsVisitor
+        {
+            explicit Loader (const juce::MemoryBlock& preset) : bytes (preset) {}
+            void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (bytes); }
+            const juce::MemoryBlock& bytes;
+            bool loaded = false;
+        } loader (bytes);
+
+        plugin->getExtensions (loader);
+        EXPECT_TRUE (loader.loaded) << file.getFileName();
+
+        if (file.getFileNameWithoutExtension() == "Kick Weight")
+        {
+            EXPECT_FLOAT_EQ (plugin->getParameters()[13]->getValue(), 0.55f) << "eqpLowBoost";
+            EXPECT_FLOAT_EQ (plugin->getParameters()[12]->getValue(), 2.0f / 3.0f) << "eqpLowFreq";
+        }
+    }
 }
 } // namespace
 
