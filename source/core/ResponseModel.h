@@ -24,7 +24,7 @@ public:
     };
 
     void prepare (double sampleRate, Quality quality);
-    double sampleRate() const noexcept { return chain.sampleRate; }
+    double sampleRate() const noexcept { return static_cast<double> (chain.sampleRate); }
     Quality quality() const noexcept { return chain.quality(); }
 
     Curves compute (const ParameterValues& values, const std::vector<double>& frequencies);

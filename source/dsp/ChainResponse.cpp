@@ -127,10 +127,10 @@ ChainResponse chainResponseOf (const TarvikPtc& chain, const std::vector<double>
 {
     ChainResponse r;
     const bool high = chain.quality() == Quality::high;
-    const double hostRate = chain.sampleRate;
-    const double eqRate = chain.meqLow.sampleRate;
-    const double programRate = chain.eqp.sampleRate;
-    const double saturationRate = chain.highPass.sampleRate;
+    const auto hostRate = static_cast<double> (chain.sampleRate);
+    const auto eqRate = static_cast<double> (chain.meqLow.sampleRate);
+    const auto programRate = static_cast<double> (chain.eqp.sampleRate);
+    const auto saturationRate = static_cast<double> (chain.highPass.sampleRate);
     const double slope = valveSlopeAtZero();
 
     for (const double f : frequencies)

@@ -48,7 +48,7 @@ protected:
 
             for (int i = 0; i < blockSize; ++i)
             {
-                const double sample = buffer.getSample (0, i);
+                const auto sample = static_cast<double> (buffer.getSample (0, i));
                 EXPECT_TRUE (std::isfinite (sample));
                 largestStep = std::max (largestStep, std::abs (sample - previous));
                 previous = sample;
