@@ -700,8 +700,14 @@ void OSK_QX3AudioProcessorEditor::optionAction (int item)
 // (which cannot be changed), go to the browser.
 void OSK_QX3AudioProcessorEditor::savePresetOverCurrent()
 {
-    if (FactoryPresets::isFactoryPath (processor.getCurrentPresetName()))
-        return showSaveBrowser();
+    // The copy is offered the factory preset's name.
+    if (const auto current = processor.getCurrentPresetName(); FactoryPresets::isFactoryPath (current))
+    {
+        showSaveBrowser();
+        if (savePresetBrowser_->isVisible())
+            savePresetBrowser_->getBrowser().setFileName (current.fromLastOccurrenceOf ("\\", false, false).upToLastOccurrenceOf (".", false, false));
+        return;
+    }
 
     const auto file = PresetLibrary (presetMenu().getRootFolder()).fileFor (processor.getCurrentPresetName());
 

@@ -8,6 +8,8 @@ namespace osk
 namespace
 {
 const juce::Rectangle<int> overwriteBounds { 157, 125, 486, 200 };
+// In the right column, between the title and NEW FOLDER.
+const juce::Rectangle<int> factoryListBounds { 590, 58, 198, 258 };
 } // namespace
 
 TarvikOskQX3PresetBrowser::TarvikOskQX3PresetBrowser (const juce::String& name, const juce::File& folder, const juce::String& pattern,
@@ -17,7 +19,11 @@ TarvikOskQX3PresetBrowser::TarvikOskQX3PresetBrowser (const juce::String& name, 
       processor (owner),
       overwriteComponent_ ("overwriteComponent_", owner, menu)
 {
-    addChildComponent (overwriteComponent_);
+    factoryList.setBounds (factoryListBounds);
+    factoryList.onNameChosen = [this] (const juce::String& presetName) { getBrowser().setFileName (presetName); };
+    addAndMakeVisible (factoryList);
+
+    addChildComponent (overwriteComponent_); // above the list
     overwriteComponent_.setParentModal (true);
 
     if (auto* dialog = getNewFolderComponent())

@@ -2,9 +2,11 @@
 // NEW FOLDER are offered only while the browser's folder and the typed name lie inside the tree,
 // with every link and dot step followed, and SAVE only for a name that is not a folder. Saving
 // appends ".to3p" unless the name ends with it exactly, asks before writing over a preset, and
-// makes the saved file the current preset. Message thread only.
+// makes the saved file the current preset. Beside the listing, the factory library, read-only: a
+// click on one of its presets offers that name for the user's copy. Message thread only.
 #pragma once
 
+#include "TarvikFactoryList.h"
 #include "TarvikFileBrowser.h"
 #include "TarvikOskQX3OverwriteComponent2.h"
 #include "TarvikOskQX3PresetMenu.h"
@@ -33,6 +35,7 @@ public:
     std::optional<juce::File> chosenPresetFile() const;
 
     TarvikOskQX3OverwriteComponent2& getOverwriteComponent() noexcept { return overwriteComponent_; }
+    TarvikFactoryList& getFactoryList() noexcept { return factoryList; }
 
 private:
     PresetLibrary library() const;
@@ -44,6 +47,7 @@ private:
     OSK_QX3AudioProcessor& processor;
     TarvikOskQX3OverwriteComponent2 overwriteComponent_;
     TarvikOskQX3OverwriteComponent::FailureReport failureReport;
+    TarvikFactoryList factoryList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvikOskQX3PresetBrowser)
 };

@@ -1,6 +1,7 @@
 // The save-preset browser and its dialogs, headless: the browser is pointed at folders and given
 // names as a user would type them, its timer is called directly, and clicks are made on its buttons.
 #include "EditorSandbox.h"
+#include "core/FactoryPresets.h"
 #include "UnwritableFolder.h"
 
 #include <cmath>
@@ -199,6 +200,49 @@ TEST_F (DialogsTest, ReturnRightAfterTypingSaves)
 
     EXPECT_TRUE (presets.getChildFile ("Quick.to3p").existsAsFile());
     EXPECT_FALSE (browser().isVisible());
+}
+
+// The factory library beside the listing, read-only: every preset under its folder's name; a click
+// on one offers its name for the user's copy, saved into the user's folder; a folder's row offers
+// nothing, and nothing of the library is ever a file to write over.
+TEST_F (DialogsTest, BrowserShowsTheFactoryLibraryReadOnlyAndOffersANameForACopy)
+{
+    auto& list = browser().getFactoryList();
+    EXPECT_TRUE (list.isShowing() || list.isVisible());
+
+    juce::StringArray names;
+    for (int row = 0; row < list.getNumRows(); ++row)
+        if (! list.isFolderRow (row))
+            names.add (list.rowText (row));
+    ASSERT_EQ (names.size(), static_cast<int> (FactoryPresets::all().size()));
+    for (const auto& preset : FactoryPresets::all())
+        EXPECT_TRUE (names.contains (preset.name)) << preset.name;
+
+    browser().show();
+    browser().getBrowser().setRoot (presets);
+    browser().getBrowser().setFileName ("typed");
+
+    int kickWeight = -1, drums = -1;
+    for (int row = 0; row < list.getNumRows(); ++row)
+    {
+        if (list.rowText (row) == "Kick Weight")
+            kickWeight = row;
+        if (list.rowText (row) == "Drums" && list.isFolderRow (row))
+            drums = row;
+    }
+    ASSERT_GE (kickWeight, 0);
+    ASSERT_GE (drums, 0);
+
+    list.chooseRow (drums);
+    EXPECT_EQ (browser().getBrowser().getSelectedFile (0).getFileName(), "typed") << "a folder's row offers no name";
+
+    list.chooseRow (kickWeight);
+    browser().timerCallback();
+    EXPECT_TRUE (isUsable (browser().getOkButton()));
+    browser().getOkButton().triggerClick();
+    runMessages();
+    EXPECT_TRUE (presets.getChildFile ("Kick Weight.to3p").existsAsFile()) << "the copy in the user's folder";
+    EXPECT_EQ (processor.getCurrentPresetName(), "Kick Weight.to3p");
 }
 
 TEST_F (DialogsTest, TypedNameIsSavedWithTheExtensionAppendedUnlessItEndsWithItExactly)

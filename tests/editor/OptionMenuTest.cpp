@@ -94,6 +94,10 @@ TEST_F (OptionMenuTest, SavePresetConfirmsOverItsFileOrFallsBackToTheBrowser)
         EXPECT_EQ (browser().isVisible(), ! confirms) << c.presetPath;
         EXPECT_EQ (presets.isDirectory(), ! c.folderDeleted || ! confirms) << "made before the browser opens";
         EXPECT_EQ (modal(), confirms ? static_cast<juce::Component*> (&confirmation) : &browser());
+        if (juce::String (c.presetPath).startsWith ("<Factory>"))
+        {
+            EXPECT_EQ (browser().getBrowser().getSelectedFile (0).getFileName(), "Kick Weight") << "the copy offered the preset's name";
+        }
 
         if (confirms)
         {
