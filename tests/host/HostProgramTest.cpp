@@ -231,15 +231,15 @@ protected:
         screen().movePointer (0, 0);
     }
 
-    // The panel's right-click menu, opened at (400, 200) of the panel shown at `factor`, and the item
+    // The panel's right-click menu, opened at `inPanel` of the panel shown at `factor`, and the item
     // `offset` pixels below and right of where it opened (the menu's size is the same at every zoom):
     // the zoom steps are 22 apart below a heading. The item is clicked once the menu shows (the screen
     // below the pointer changes); a busy machine may show it late, when it is closed and opened again.
     // False when it never showed.
-    bool choosePanelMenuItem (unsigned long view, juce::Point<int> offset, float factor = 1.0f)
+    bool choosePanelMenuItem (unsigned long view, juce::Point<int> offset, float factor = 1.0f, juce::Point<float> inPanel = { 400.0f, 200.0f })
     {
         const auto box = screen().facts (view).onScreen;
-        const auto openAt = juce::Point<int> (box.x, box.y) + (juce::Point<float> (400.0f, 200.0f) * factor).roundToInt();
+        const auto openAt = juce::Point<int> (box.x, box.y) + (inPanel * factor).roundToInt();
         const auto menuArea = juce::Rectangle<int> (openAt, openAt + offset).expanded (4);
         const auto shown = [&] { return imageOf (screen().grab ({ menuArea.getX(), menuArea.getY(), menuArea.getWidth(), menuArea.getHeight() })); };
 
@@ -934,11 +934,7 @@ TEST_P (Ardour, ExportRunsHighWhenTheMenuAsksForOfflineRenders)
 
     // The menu: a right-click on the panel, then the last item, below the zoom steps, the
     // "Quality" heading, "Standard" and "High".
-    const auto menuAt = juce::Point<float> (400.0f, 150.0f);
-    click (view, menuAt, 1.0f, 3);
-    sleepFor (1000);
-    click (view, menuAt + juce::Point<float> (60.0f, 254.0f), 1.0f);
-    screen().movePointer (0, 0);
+    EXPECT_TRUE (choosePanelMenuItem (view, { 60, 254 }, 1.0f, { 400.0f, 150.0f }));
     sleepFor (500);
 
     const auto highAlias = exported ("offline-high");
