@@ -52,7 +52,11 @@ const Kernels* kernelsFor (Realisation realisation) noexcept
     switch (realisation)
     {
         case Realisation::perSample: return nullptr;
+#if OSK_WITH_X86_KERNELS
         case Realisation::avx2: return &avx2Kernels;
+#else
+        case Realisation::avx2: return nullptr;
+#endif
 #if OSK_WITH_AVX512
         case Realisation::avx512: return &avx512Kernels;
 #else

@@ -103,7 +103,9 @@ struct Kernels
 // Null for the per-sample realisation, or where it cannot run.
 const Kernels* kernelsFor (Realisation realisation) noexcept;
 
+#if OSK_WITH_X86_KERNELS
 extern const Kernels avx2Kernels;
+#endif
 #if OSK_WITH_AVX512
 extern const Kernels avx512Kernels;
 #endif
