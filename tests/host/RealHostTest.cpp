@@ -3,6 +3,7 @@
 // boost and a section's fade.
 #include "host/RealHost.h"
 #include "support/ModuleAllocationCounter.h"
+#include "support/Vst3PresetLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -635,21 +636,6 @@ float presetValueOf (const juce::XmlElement& value, const juce::AudioProcessorPa
     return text.getFloatValue();
 }
 
-// A VST3 preset file's state into a hosted VST3, as a host's preset browser loads it.
-bool loadVstPreset (juce::AudioPluginInstance& instance, const juce::MemoryBlock& file)
-{
-    struct Loader : juce::ExtensionsVisitor
-    {
-        explicit Loader (const juce::MemoryBlock& bytes) : preset (bytes) {}
-        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (preset); }
-
-        const juce::MemoryBlock& preset;
-        bool loaded = false;
-    } loader (file);
-
-    instance.getExtensions (loader);
-    return loader.loaded;
-}
 } // namespace
 
 // Each factory preset as hosts load it, against what its preset file holds: the LV2's presets (JUCE's
@@ -694,7 +680,7 @@ TEST_P (RealHost, FactoryPresetsLoadAsTheirFilesSay)
             SCOPED_TRACE (file.getFileName().toStdString());
             juce::MemoryBlock bytes;
             ASSERT_TRUE (written.getChildFile (file.getFileNameWithoutExtension() + ".vstpreset").loadFileAsData (bytes));
-            ASSERT_TRUE (loadVstPreset (*plugin, bytes));
+            ASSERT_TRUE (osk::test::loadVstPreset (*plugin, bytes));
             expectHolds (file);
         }
 

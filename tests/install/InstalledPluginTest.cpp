@@ -1,6 +1,8 @@
 // The VST3 an install or the package put on disk, loaded from there through JUCE's hosting as a
 // host loads it, processing audio and loading the factory presets installed beside it.
 // OSK_INSTALLED_VST3 names the installed bundle, OSK_INSTALLED_VST3_PRESETS the presets' folder.
+#include "support/Vst3PresetLoader.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -103,16 +105,7 @@ TEST (InstalledVst3, LoadsTheFactoryPresetsInstalledForVst3Hosts)
         juce::MemoryBlock bytes;
         ASSERT_TRUE (file.loadFileAsData (bytes));
 
-        struct Loader : juce::ExtensionsVisitor
-        {
-            explicit Loader (const juce::MemoryBlock& preset) : bytes (preset) {}
-            void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (bytes); }
-            const juce::MemoryBlock& bytes;
-            bool loaded = false;
-        } loader (bytes);
-
-        plugin->getExtensions (loader);
-        EXPECT_TRUE (loader.loaded) << file.getFileName();
+        EXPECT_TRUE (osk::test::loadVstPreset (*plugin, bytes)) << file.getFileName();
 
         if (file.getFileNameWithoutExtension() == "Kick Weight")
         {
