@@ -163,7 +163,7 @@ BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter4x);
 BENCHMARK_TEMPLATE (oversamplingTick, osk::OversamplingFilter2x);
 
 // 4x interpolation and decimation of one stereo frame, one frame per call: the direct form
-// (arg 0) against the modes in AVX2 (arg 1) and AVX-512 (arg 2).
+// (arg 0) against the modes in AVX2 (arg 1), AVX-512 (arg 2) and NEON (arg 3).
 void oversamplingFrame (benchmark::State& state)
 {
     const auto left = testSignal();
@@ -198,7 +198,7 @@ void oversamplingFrame (benchmark::State& state)
     reportPerSample (state);
 }
 
-BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1)->Arg (2);
+BENCHMARK (oversamplingFrame)->Arg (0)->Arg (1)->Arg (2)->Arg (3);
 
 void emphasisTick (benchmark::State& state)
 {

@@ -101,8 +101,8 @@ BENCHMARK (processBlock)
     ->ArgNames ({ "sections", "channels", "rate", "quality" })
     ->ArgsProduct ({ { everything, eqOnly, saturationOnly, nothing }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
-// Every section on with the realisation forced: the per-sample forms (arg 0), AVX2 (1), AVX-512 (2);
-// in the Standard (quality 0) and the High plan (1).
+// Every section on with the realisation forced: the per-sample forms (arg 0), AVX2 (1), AVX-512 (2),
+// NEON (3); in the Standard (quality 0) and the High plan (1).
 void processBlockRealisation (benchmark::State& state)
 {
     const auto realisation = static_cast<osk::Realisation> (state.range (0));
@@ -118,11 +118,12 @@ void processBlockRealisation (benchmark::State& state)
     processor.setQuality (state.range (3) != 0 ? osk::Quality::high : osk::Quality::standard);
     configure (processor, everything);
     measureBlocks (state, processor, static_cast<int> (state.range (1)), static_cast<double> (state.range (2)));
+    state.SetLabel (osk::nameOf (realisation));
 }
 
 BENCHMARK (processBlockRealisation)
     ->ArgNames ({ "realisation", "channels", "rate", "quality" })
-    ->ArgsProduct ({ { 0, 1, 2 }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
 // Every section on while the host automates the program section's high boost (every block a new
 // value, so it glides all the time: the per-sample steps where the kernels wait for rest), in each

@@ -1,19 +1,27 @@
 // The kernels of VectorKernels.h, written once: the parts of four lanes and fewer as they are, the
 // parts of eight lanes as templates over an instruction-set type, which each instruction set's file
-// defines and hands to kernelsOf. That type gives
+// defines and hands to kernelsOf. Before this file, that file includes its lanes header
+// (VectorKernelLanesAvx.h, VectorKernelLanesNeon.h), which gives
+//   Pair               a left/right pair of doubles, with loadPair, loadAlignedPair, storePair,
+//                      storeAlignedPair, splatPair, addPairs, subtractPairs, multiplyPairs,
+//                      doubledFloatPair and storeFloatPair;
+//   V4                 two pairs, with load4, loadFrame4, splat4, storeFrame, + - * / with each
+//                      other, lanesMin, lanesMax, mulAdd, broadcastPair<j>, pairOf<j>, spread4,
+//                      total and addToFirstPair.
+// The instruction-set type gives
 //   V8                 eight doubles: four left/right pairs side by side, whose `Isa` names the
-//                      type, with these operations found beside it, as VectorKernelFourLanes.h
-//                      gives them for V4: + - * / with each other, lanesMin, lanesMax,
+//                      type, with these operations found beside it, as the lanes header gives them
+//                      for V4: + - * / with each other, lanesMin, lanesMax,
 //                      mulAdd (a, b, c) = a b + c and mulSub (a, b, c) = a b - c, each rounded once,
 //                      store, storeFrame, broadcastPair<j>, pairOf<j>, fold to a V4, totals,
 //                      addToFirstPair (+ - * with doubles are defined here, from splat8);
 //   load8, loadFrame8  an aligned row, an unaligned frame;   splat8  one value everywhere;
-//   spread8            an __m128d pair in every position;
-//   inlinesModeFrames  whether the modes' frame steps are inlined: AVX2, whose eight-lane frames
-//                      would otherwise pass through memory, inlines them; AVX-512 keeps its
+//   spread8            a Pair in every position;
+//   inlinesModeFrames  whether the modes' frame steps are inlined: AVX2 and NEON, whose eight-lane
+//                      frames would otherwise pass through memory, inline them; AVX-512 keeps its
 //                      registers for the skewed loop.
-// Every lane does the same operations in the same order in either file, and the order of every
-// sum is fixed, so both give the same result to the bit. The filters' products and sums are fused
+// Every lane does the same operations in the same order in every file, and the order of every
+// sum is fixed, so all give the same result to the bit. The filters' products and sums are fused
 // where the per-sample forms leave the rounding free; the valve curve keeps its own operations.
 //
 // Everything here is in an anonymous namespace: each instruction set's file compiles its own copy
@@ -23,10 +31,7 @@
 #include "AnalogPrototypeCore.h"
 #include "AntiDenormal.h"
 #include "ValveCurve.h"
-#include "VectorKernelFourLanes.h"
 #include "VectorKernels.h"
-
-#include <immintrin.h>
 
 #include <cstddef>
 #include <optional>
@@ -88,7 +93,7 @@ struct HalfBandRun
     }
 
     // A frame's doubled input pair in; both outputs out: the first as pair 0, the second as pair 1.
-    V4 operator() (__m128d input) noexcept
+    V4 operator() (Pair input) noexcept
     {
         V4 value = spread4 (input);
 
@@ -119,9 +124,9 @@ void halfBandFrames (const double* coefficients, double* state, double* frames, 
 
     for (int n = 0; n < numFrames; ++n)
     {
-        const V4 outputs = run (_mm_loadu_pd (frames + 2 * n));
-        _mm_storeu_pd (frames + 2 * n, pairOf<0> (outputs));
-        _mm_storeu_pd (second + 2 * n, pairOf<1> (outputs));
+        const V4 outputs = run (loadPair (frames + 2 * n));
+        storePair (frames + 2 * n, pairOf<0> (outputs));
+        storePair (second + 2 * n, pairOf<1> (outputs));
     }
 
     run.storeBack();
@@ -132,16 +137,11 @@ void halfBandFrames (const double* coefficients, double* state, double* frames, 
 void halfBandSamples (const double* coefficients, double* state, float* left, float* right, int numFrames) noexcept
 {
     HalfBandRun run (coefficients, state);
-    const __m128 two = _mm_set1_ps (2.0f);
 
     for (int n = 0; n < numFrames; ++n)
     {
-        const __m128 pair = _mm_mul_ps (_mm_setr_ps (left[n], right != nullptr ? right[n] : 0.0f, 0.0f, 0.0f), two);
-        const __m128 output = _mm_cvtpd_ps (pairOf<0> (run (_mm_cvtps_pd (pair))));
-        left[n] = _mm_cvtss_f32 (output);
-
-        if (right != nullptr)
-            right[n] = _mm_cvtss_f32 (_mm_shuffle_ps (output, output, 1));
+        const Pair input = doubledFloatPair (left[n], right != nullptr ? right[n] : 0.0f);
+        storeFloatPair (pairOf<0> (run (input)), left + n, right != nullptr ? right + n : nullptr);
     }
 
     run.storeBack();
@@ -152,18 +152,18 @@ void halfBandSamples (const double* coefficients, double* state, float* left, fl
 // Two lanes, left and right, for the cores' own per-sample arithmetic (AnalogPrototypeCore::Run).
 struct V2
 {
-    __m128d v;
+    Pair v;
 };
 
-inline V2 operator+ (V2 a, V2 b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
-inline V2 operator- (V2 a, V2 b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
-inline V2 operator* (V2 a, V2 b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
-inline V2 operator+ (V2 a, double b) noexcept { return { _mm_add_pd (a.v, _mm_set1_pd (b)) }; }
-inline V2 operator- (V2 a, double b) noexcept { return { _mm_sub_pd (a.v, _mm_set1_pd (b)) }; }
-inline V2 operator* (double a, V2 b) noexcept { return { _mm_mul_pd (_mm_set1_pd (a), b.v) }; }
-inline V2 inEveryLane (double value, V2) noexcept { return { _mm_set1_pd (value) }; }
-inline V2 load (const ChannelPair& pair, V2) noexcept { return { _mm_load_pd (&pair.left) }; }
-inline void store (ChannelPair& pair, V2 value) noexcept { _mm_store_pd (&pair.left, value.v); }
+inline V2 operator+ (V2 a, V2 b) noexcept { return { addPairs (a.v, b.v) }; }
+inline V2 operator- (V2 a, V2 b) noexcept { return { subtractPairs (a.v, b.v) }; }
+inline V2 operator* (V2 a, V2 b) noexcept { return { multiplyPairs (a.v, b.v) }; }
+inline V2 operator+ (V2 a, double b) noexcept { return { addPairs (a.v, splatPair (b)) }; }
+inline V2 operator- (V2 a, double b) noexcept { return { subtractPairs (a.v, splatPair (b)) }; }
+inline V2 operator* (double a, V2 b) noexcept { return { multiplyPairs (splatPair (a), b.v) }; }
+inline V2 inEveryLane (double value, V2) noexcept { return { splatPair (value) }; }
+inline V2 load (const ChannelPair& pair, V2) noexcept { return { loadAlignedPair (&pair.left) }; }
+inline void store (ChannelPair& pair, V2 value) noexcept { storeAlignedPair (&pair.left, value.v); }
 
 // Skewed like the saturation stage: in one pass the low band takes frame n, the mid band frame
 // n - 1, the high band n - 2 and the program section n - 3, so the four recursions run side by side.
@@ -185,7 +185,7 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
 
         if (runs (programSection))
         {
-            _mm_storeu_pd (frames + 2 * (n - programSection), program (run.programFactor * highFirst).v);
+            storePair (frames + 2 * (n - programSection), program (run.programFactor * highFirst).v);
 
             if constexpr (both)
                 program (run.programFactor * highSecond);
@@ -209,10 +209,10 @@ void equaliserPasses (const EqualiserRun& run, double* frames, double* second, i
 
         if (runs (lowBand))
         {
-            lowFirst = low (run.midrangeFactor * V2 { _mm_loadu_pd (frames + 2 * n) });
+            lowFirst = low (run.midrangeFactor * V2 { loadPair (frames + 2 * n) });
 
             if constexpr (both)
-                lowSecond = low (run.midrangeFactor * V2 { _mm_loadu_pd (second + 2 * n) });
+                lowSecond = low (run.midrangeFactor * V2 { loadPair (second + 2 * n) });
         }
     };
 
@@ -281,7 +281,7 @@ struct EightLanes
                 return loadFrame4 (p);
         }
 
-        static Type spread (__m128d pair) noexcept
+        static Type spread (Pair pair) noexcept
         {
             if constexpr (Factor == 4)
                 return Isa::spread8 (pair);
@@ -343,7 +343,7 @@ struct EightLanes
     // y(0) = b0 x + Re sum weight w; u = p w + x; y(k) = Re sum weight p^(k-1) u; the next frame starts
     // from p^(factor-1) u, with the 1e-20 step. The sums of the modes come out as one frame.
     template <std::size_t Factor>
-    [[gnu::always_inline]] static Frame<Factor> interpolateFrameInline (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+    [[gnu::always_inline]] static Frame<Factor> interpolateFrameInline (const modes::InterpolatorTables& t, ModeState& s, Pair x) noexcept
     {
         const V8 everywhere = Isa::spread8 (x);
         V8 sums[Factor];
@@ -368,12 +368,12 @@ struct EightLanes
         }
 
         // The direct path adds to sub-sample 0 alone.
-        return addToFirstPair (totals (sums), _mm_mul_pd (_mm_set1_pd (t.direct), x));
+        return addToFirstPair (totals (sums), multiplyPairs (splatPair (t.direct), x));
     }
 
     // y(0) = b0 x(0) + Re sum weight w; the next frame starts from p^F w + p^(F-1) x(0) + ... + x(F-1).
     template <std::size_t Factor, std::size_t... K>
-    [[gnu::always_inline]] static __m128d decimateFrameInline (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in, std::index_sequence<K...>) noexcept
+    [[gnu::always_inline]] static Pair decimateFrameInline (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in, std::index_sequence<K...>) noexcept
     {
         const V8 everywhere[Factor] { spreadPair<K> (in)... };
         V8 sum = Isa::splat8 (0.0);
@@ -396,15 +396,15 @@ struct EightLanes
             s.im[h] = withoutDenormals (nextIm);
         }
 
-        return _mm_add_pd (_mm_mul_pd (_mm_set1_pd (t.direct), pairOf<0> (in)), total (fold (sum)));
+        return addPairs (multiplyPairs (splatPair (t.direct), pairOf<0> (in)), total (fold (sum)));
     }
 
     // The frame steps as the instruction set has them: inlined into their caller, or called.
     template <std::size_t Factor>
-    static Frame<Factor> interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept;
+    static Frame<Factor> interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, Pair x) noexcept;
 
     template <std::size_t Factor>
-    [[gnu::always_inline]] static Frame<Factor> interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept
+    [[gnu::always_inline]] static Frame<Factor> interpolateFrame (const modes::InterpolatorTables& t, ModeState& s, Pair x) noexcept
     {
         if constexpr (Isa::inlinesModeFrames)
             return interpolateFrameInline<Factor> (t, s, x);
@@ -413,10 +413,10 @@ struct EightLanes
     }
 
     template <std::size_t Factor>
-    static __m128d decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
+    static Pair decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
 
     template <std::size_t Factor>
-    static __m128d decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
+    static Pair decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept;
 
     template <std::size_t Factor>
     static void interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept;
@@ -451,8 +451,8 @@ struct EightLanes
 
         ShelfRun (const blockform::Biquad& r, double* h) noexcept
             : rows (r), history (h),
-              y1 (F::spread (_mm_loadu_pd (h))), y2 (F::spread (_mm_loadu_pd (h + 2))),
-              x1 (F::spread (_mm_loadu_pd (h + 4))), x2 (F::spread (_mm_loadu_pd (h + 6)))
+              y1 (F::spread (loadPair (h))), y2 (F::spread (loadPair (h + 2))),
+              x1 (F::spread (loadPair (h + 4))), x2 (F::spread (loadPair (h + 6)))
         {
         }
 
@@ -471,10 +471,10 @@ struct EightLanes
 
         void storeBack() noexcept
         {
-            _mm_storeu_pd (history, pairOf<0> (y1));
-            _mm_storeu_pd (history + 2, pairOf<0> (y2));
-            _mm_storeu_pd (history + 4, pairOf<0> (x1));
-            _mm_storeu_pd (history + 6, pairOf<0> (x2));
+            storePair (history, pairOf<0> (y1));
+            storePair (history + 2, pairOf<0> (y2));
+            storePair (history + 4, pairOf<0> (x1));
+            storePair (history + 6, pairOf<0> (x2));
         }
 
         const blockform::Biquad& rows;
@@ -489,7 +489,7 @@ struct EightLanes
         using F = FrameOf<Factor>;
         using Frame = typename F::Type;
 
-        HighPassRun (const blockform::OnePole& r, double* s) noexcept : rows (r), home (s), state (F::spread (_mm_loadu_pd (s))) {}
+        HighPassRun (const blockform::OnePole& r, double* s) noexcept : rows (r), home (s), state (F::spread (loadPair (s))) {}
 
         Frame operator() (Frame x) noexcept
         {
@@ -498,7 +498,7 @@ struct EightLanes
             return out;
         }
 
-        void storeBack() noexcept { _mm_storeu_pd (home, pairOf<0> (state)); }
+        void storeBack() noexcept { storePair (home, pairOf<0> (state)); }
 
         const blockform::OnePole& rows;
         double* home;
@@ -545,21 +545,21 @@ auto EightLanes<Isa>::spreadPair (V4 a) noexcept -> V8
 
 template <typename Isa>
 template <std::size_t Factor>
-auto EightLanes<Isa>::interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, __m128d x) noexcept -> Frame<Factor>
+auto EightLanes<Isa>::interpolateFrameCalled (const modes::InterpolatorTables& t, ModeState& s, Pair x) noexcept -> Frame<Factor>
 {
     return interpolateFrameInline<Factor> (t, s, x);
 }
 
 template <typename Isa>
 template <std::size_t Factor>
-__m128d EightLanes<Isa>::decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+Pair EightLanes<Isa>::decimateFrameCalled (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
 {
     return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
 }
 
 template <typename Isa>
 template <std::size_t Factor>
-__m128d EightLanes<Isa>::decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
+Pair EightLanes<Isa>::decimateFrame (const modes::DecimatorTables& t, ModeState& s, Frame<Factor> in) noexcept
 {
     if constexpr (Isa::inlinesModeFrames)
         return decimateFrameInline<Factor> (t, s, in, std::make_index_sequence<Factor> {});
@@ -572,7 +572,7 @@ template <std::size_t Factor>
 void EightLanes<Isa>::interpolateOne (const modes::InterpolatorTables& t, modes::State& state, const double* input, double* out) noexcept
 {
     ModeState s (state);
-    storeFrame (out, interpolateFrame<Factor> (t, s, _mm_loadu_pd (input)));
+    storeFrame (out, interpolateFrame<Factor> (t, s, loadPair (input)));
     s.storeBack();
 }
 
@@ -581,7 +581,7 @@ template <std::size_t Factor>
 void EightLanes<Isa>::decimateOne (const modes::DecimatorTables& t, modes::State& state, const double* in, double* out) noexcept
 {
     ModeState s (state);
-    _mm_storeu_pd (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
+    storePair (out, decimateFrame<Factor> (t, s, FrameOf<Factor>::load (in)));
     s.storeBack();
 }
 
@@ -621,7 +621,7 @@ auto EightLanes<Isa>::programmed (AnalogPrototypeCore<5>::Run<V2>& program, doub
     storeFrame (subSamples, x);
 
     for (std::size_t k = 0; k < Factor; ++k)
-        _mm_store_pd (subSamples + 2 * k, program (inputFactor * V2 { _mm_load_pd (subSamples + 2 * k) }).v);
+        storeAlignedPair (subSamples + 2 * k, program (inputFactor * V2 { loadAlignedPair (subSamples + 2 * k) }).v);
 
     return FrameOf<Factor>::load (subSamples);
 }
@@ -657,7 +657,7 @@ void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry,
         const auto runs = [&] (Behind behind) { return stages.runs (n, behind); };
 
         if (runs (decimation))
-            _mm_storeu_pd (wet + 2 * (n - decimation), decimateFrame<Factor> (*stage.downTables, down, highPassed));
+            storePair (wet + 2 * (n - decimation), decimateFrame<Factor> (*stage.downTables, down, highPassed));
 
         if (runs (dcHighPass)) highPassed = highPass (deEmphasised);
         if (runs (highInverseShelf)) deEmphasised = highDeEmphasis (deEmphasisedLow);
@@ -676,7 +676,7 @@ void EightLanes<Isa>::saturate (const SaturationStage& stage, const double* dry,
 
         if (runs (interpolation))
         {
-            const __m128d stuffed = _mm_mul_pd (_mm_set1_pd (static_cast<double> (Factor)), _mm_loadu_pd (dry + 2 * n));
+            const Pair stuffed = multiplyPairs (splatPair (static_cast<double> (Factor)), loadPair (dry + 2 * n));
             interpolated = interpolateFrame<Factor> (*stage.upTables, up, stuffed);
         }
     };
@@ -724,14 +724,14 @@ template <std::size_t Factor>
 void EightLanes<Isa>::programZone (const ProgramZone& zone, double* samples, int numSamples) noexcept
 {
     ModeState up (*zone.upState), down (*zone.downState);
-    const __m128d stuffing = _mm_set1_pd (static_cast<double> (Factor));
+    const Pair stuffing = splatPair (static_cast<double> (Factor));
 
     if (zone.program == nullptr)
     {
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, _mm_mul_pd (stuffing, _mm_loadu_pd (samples + 2 * j)));
-            _mm_storeu_pd (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, interpolated));
+            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, multiplyPairs (stuffing, loadPair (samples + 2 * j)));
+            storePair (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, interpolated));
         }
     }
     else
@@ -740,8 +740,8 @@ void EightLanes<Isa>::programZone (const ProgramZone& zone, double* samples, int
 
         for (int j = 0; j < numSamples; ++j)
         {
-            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, _mm_mul_pd (stuffing, _mm_loadu_pd (samples + 2 * j)));
-            _mm_storeu_pd (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, programmed<Factor> (program, zone.inputFactor, interpolated)));
+            const auto interpolated = interpolateFrame<Factor> (*zone.upTables, up, multiplyPairs (stuffing, loadPair (samples + 2 * j)));
+            storePair (samples + 2 * j, decimateFrame<Factor> (*zone.downTables, down, programmed<Factor> (program, zone.inputFactor, interpolated)));
         }
 
         program.storeBack();
@@ -769,7 +769,7 @@ void EightLanes<Isa>::decimateRun2x (const modes::DecimatorTables& t, modes::Sta
     ModeState s (state);
 
     for (int i = 0; i < numFrames; ++i)
-        _mm_storeu_pd (out + 2 * i, decimateFrame<2> (t, s, FrameOf<2>::load (in + 4 * i)));
+        storePair (out + 2 * i, decimateFrame<2> (t, s, FrameOf<2>::load (in + 4 * i)));
 
     s.storeBack();
 }

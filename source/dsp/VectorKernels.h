@@ -109,4 +109,7 @@ extern const Kernels avx2Kernels;
 #if OSK_WITH_AVX512
 extern const Kernels avx512Kernels;
 #endif
+#if OSK_WITH_NEON_KERNELS
+extern const Kernels neonKernels;
+#endif
 } // namespace osk::vector

@@ -1,6 +1,9 @@
 // The vector kernels in AVX2: a frame of four sub-sample pairs is two registers.
 // Compiled with AVX2 enabled for this file alone; everything here but the exported table has
 // internal linkage, so no AVX2 code can stand in for a function the rest of the program uses.
+// The lanes first: the body is written in their terms.
+#include "VectorKernelLanesAvx.h"
+
 #include "VectorKernelBody.h"
 
 #include <immintrin.h>

@@ -1,6 +1,9 @@
 // The vector kernels in AVX-512: a frame of four sub-sample pairs is one register.
 // Compiled with AVX-512 enabled for this file alone; everything here but the exported table has
 // internal linkage, so no AVX-512 code can stand in for a function the rest of the program uses.
+// The lanes first: the body is written in their terms.
+#include "VectorKernelLanesAvx.h"
+
 #include "VectorKernelBody.h"
 
 #include <immintrin.h>

@@ -1,6 +1,9 @@
 // The Standard plan sounds to the bit as the release before the High plan did: renders of a few
-// settings under automation, hashed, against the hashes that release's processor gave. The vector
-// realisations agree with each other to the bit, so one hash serves AVX2 and AVX-512.
+// settings under automation, hashed, against the hashes that release's processor gave. The x86
+// vector realisations agree with each other to the bit, so one hash serves AVX2 and AVX-512. NEON
+// has hashes of its own where the oversampling runs: the kernels' mode and block-form tables are
+// worked out in long double, which is 80 bits wide on x86-64 and 128 on aarch64. The per-sample
+// forms give the same bits on both.
 #include "core/OSK_QX3AudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +25,7 @@ struct StandardCase
     const char* name;
     double rate;
     std::vector<std::pair<int, float>> values;
-    std::uint64_t perSampleHash, vectorHash;
+    std::uint64_t perSampleHash, x86VectorHash, neonHash;
 };
 
 // Every section on and busy; the EQ alone; the saturation stage driven hard.
@@ -114,24 +117,25 @@ std::string hex (std::uint64_t value)
 TEST (StandardPlan, RendersAsBeforeTheHighPlanToTheBit)
 {
     const std::vector<StandardCase> cases {
-        { "busy 44.1 kHz", 44100.0, busy, 0x977081844118c968ull, 0xc859b9ea676dac5eull },
-        { "busy 96 kHz", 96000.0, busy, 0x4fc41900ca7b1dbeull, 0x0d20ca1af44d9afeull },
-        { "EQ 48 kHz", 48000.0, eqOnly, 0x21d93c7ef5364756ull, 0x21d93c7ef5364756ull },
-        { "EQ 192 kHz", 192000.0, eqOnly, 0xa3d61f100f504af4ull, 0xa3d61f100f504af4ull },
-        { "driven 44.1 kHz", 44100.0, driven, 0xe2818a46446920f7ull, 0xcccb18648d1f5dabull },
-        { "driven 88.2 kHz", 88200.0, driven, 0x1dbc047413dd8f0aull, 0xaa134ed3d599944full },
+        { "busy 44.1 kHz", 44100.0, busy, 0x977081844118c968ull, 0xc859b9ea676dac5eull, 0xadf829c87af13b63ull },
+        { "busy 96 kHz", 96000.0, busy, 0x4fc41900ca7b1dbeull, 0x0d20ca1af44d9afeull, 0x1c93b5de6fa47578ull },
+        { "EQ 48 kHz", 48000.0, eqOnly, 0x21d93c7ef5364756ull, 0x21d93c7ef5364756ull, 0x21d93c7ef5364756ull },
+        { "EQ 192 kHz", 192000.0, eqOnly, 0xa3d61f100f504af4ull, 0xa3d61f100f504af4ull, 0xa3d61f100f504af4ull },
+        { "driven 44.1 kHz", 44100.0, driven, 0xe2818a46446920f7ull, 0xcccb18648d1f5dabull, 0xdffc204157925d0cull },
+        { "driven 88.2 kHz", 88200.0, driven, 0x1dbc047413dd8f0aull, 0xaa134ed3d599944full, 0xc2fdf592755e7f44ull },
     };
 
     for (const auto& c : cases)
     {
         EXPECT_EQ (hex (hashOf (render (c, Realisation::perSample))), hex (c.perSampleHash)) << c.name << ", per sample";
 
-        for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
+        for (const auto realisation : vectorRealisations)
         {
             if (! canRun (realisation))
                 continue;
 
-            EXPECT_EQ (hex (hashOf (render (c, realisation))), hex (c.vectorHash)) << c.name << (realisation == Realisation::avx2 ? ", AVX2" : ", AVX-512");
+            const auto expected = realisation == Realisation::neon ? c.neonHash : c.x86VectorHash;
+            EXPECT_EQ (hex (hashOf (render (c, realisation))), hex (expected)) << c.name << ", " << nameOf (realisation);
         }
     }
 }

@@ -274,7 +274,7 @@ TEST (ProcessingChain, MonoEqualsTheLeftChannelOfStereo)
 TEST (ProcessingChain, RealisationsSoundTheSame)
 {
     for (const auto quality : { Quality::standard, Quality::high })
-        for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
+        for (const auto realisation : vectorRealisations)
         {
             if (! canRun (realisation))
                 continue;

@@ -381,7 +381,7 @@ TEST_P (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
     expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Kernels, OversamplingModes, testing::Values (Realisation::avx2, Realisation::avx512));
+INSTANTIATE_TEST_SUITE_P (Kernels, OversamplingModes, testing::ValuesIn (vectorRealisations));
 
 TEST (OversamplingDirectForm, FourTimesMatchesTheLongDoubleDirectFormOfTheTable)
 {
@@ -416,7 +416,7 @@ TEST (OversamplingModeTables, PolesAreTheTablesAndInsideTheUnitCircle)
 // Mono gives the left channel of stereo to the bit, in every realisation.
 TEST (OversamplingRealisations, MonoEqualsTheLeftOfStereo)
 {
-    for (const auto realisation : { Realisation::perSample, Realisation::avx2, Realisation::avx512 })
+    for (const auto realisation : { Realisation::perSample, Realisation::avx2, Realisation::avx512, Realisation::neon })
     {
         OversamplingInterpolator<15, 4> monoUp, stereoUp;
         OversamplingDecimator<15, 4> monoDown, stereoDown;

@@ -35,11 +35,11 @@ using test::preparedChain;
 
 constexpr ChainValues allOn { 1.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 1.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 1.0f };
 
-std::vector<Realisation> vectorRealisations()
+std::vector<Realisation> runnableVectorRealisations()
 {
     std::vector<Realisation> found;
 
-    for (const auto realisation : { Realisation::avx2, Realisation::avx512 })
+    for (const auto realisation : vectorRealisations)
         if (canRun (realisation))
             found.push_back (realisation);
 
@@ -72,7 +72,7 @@ TEST (VectorRealisation, HalfBandRunsEqualCallByCall)
 {
     std::vector<const vector::Kernels*> kernels { nullptr };
 
-    for (const auto realisation : vectorRealisations())
+    for (const auto realisation : runnableVectorRealisations())
         kernels.push_back (vector::kernelsFor (realisation));
 
     const auto left = noise (3000, 2.0, 1), right = noise (3000, 2.0, 2);
@@ -149,7 +149,7 @@ TEST (VectorRealisation, HalfBandRunAfterASingleCallStillAgrees)
 // The same with nothing after the interpolator, straight on the float buffers.
 TEST (VectorRealisation, InterpolatorAloneAfterASingleCallStillAgrees)
 {
-    for (const auto realisation : vectorRealisations())
+    for (const auto realisation : runnableVectorRealisations())
     {
         HalfBandInterpolator alone, byCall;
         alone.process (0.5);
@@ -297,27 +297,34 @@ TEST (VectorRealisation, BlockFormsAreTheRecursionsRegrouped)
     }
 }
 
-// AVX2 and AVX-512 do the same arithmetic in every lane: the same chain output to the bit.
+// The instruction sets do the same arithmetic in every lane: the same chain output to the bit. (On
+// x86-64 AVX2 against AVX-512; NEON meets them through the Standard plan's hashes, in the core tests.)
 TEST (VectorRealisation, InstructionSetsAgreeToTheBit)
 {
-    if (vectorRealisations().size() < 2)
+    const auto runnable = runnableVectorRealisations();
+
+    if (runnable.size() < 2)
         GTEST_SKIP() << "this processor runs only one vector realisation";
 
     for (const auto quality : { Quality::standard, Quality::high })
         for (const float rate : { 44100.0f, 96000.0f })
         {
-            auto avx2 = preparedChain (rate, allOn, quality);
-            auto avx512 = preparedChain (rate, allOn, quality);
-            avx2->selectRealisation (Realisation::avx2);
-            avx512->selectRealisation (Realisation::avx512);
-
             const auto source = noise (5000, 6.0, 7);
-            std::vector<float> left (source.begin(), source.end()), right (source.rbegin(), source.rend());
-            auto left512 = left, right512 = right;
-            avx2->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
-            avx512->processStereoBlock (left512.data(), right512.data(), static_cast<int> (left.size()));
-            EXPECT_EQ (left, left512) << rate << (quality == Quality::high ? " Hz, High" : " Hz");
-            EXPECT_EQ (right, right512) << rate << (quality == Quality::high ? " Hz, High" : " Hz");
+            const std::vector<float> sourceLeft (source.begin(), source.end()), sourceRight (source.rbegin(), source.rend());
+            std::vector<std::pair<std::vector<float>, std::vector<float>>> outputs;
+
+            for (const auto realisation : runnable)
+            {
+                auto chain = preparedChain (rate, allOn, quality);
+                chain->selectRealisation (realisation);
+                auto left = sourceLeft, right = sourceRight;
+                chain->processStereoBlock (left.data(), right.data(), static_cast<int> (left.size()));
+                outputs.emplace_back (std::move (left), std::move (right));
+            }
+
+            for (std::size_t r = 1; r < runnable.size(); ++r)
+                EXPECT_TRUE (outputs[r] == outputs[0]) << nameOf (runnable[r]) << " against " << nameOf (runnable[0]) << ", " << rate
+                                                       << (quality == Quality::high ? " Hz, High" : " Hz");
         }
 }
 
@@ -462,7 +469,7 @@ TEST (VectorRealisation, ChainSoundsLikeThePerSampleChainThroughAScript)
     Difference worst;
 
     for (const auto quality : { Quality::standard, Quality::high })
-        for (const auto realisation : vectorRealisations())
+        for (const auto realisation : runnableVectorRealisations())
             for (const float rate : { 44100.0f, 96000.0f, 192000.0f })
                 for (const bool stereo : { true, false })
                     for (const unsigned seed : { 11u, 12u })
@@ -488,7 +495,7 @@ TEST (VectorRealisation, ChainSoundsLikeThePerSampleChainThroughAScript)
 // the same script the outputs are the same floats.
 TEST (VectorRealisation, EqualisersAloneSoundExactlyLikeThePerSampleChain)
 {
-    for (const auto realisation : vectorRealisations())
+    for (const auto realisation : runnableVectorRealisations())
         for (const float rate : { 44100.0f, 96000.0f })
             for (const bool stereo : { true, false })
                 EXPECT_EQ (scriptedDifference (rate, stereo, realisation, 13u, false).largest, 0.0)
@@ -502,7 +509,7 @@ TEST (VectorRealisation, EverySectionOffIsTheInterpolatorAlone)
     ChainValues off = allOn;
     off[chainMeqOn] = off[chainEqpOn] = off[chainSaturationOn] = 0.0f;
 
-    for (const auto realisation : vectorRealisations())
+    for (const auto realisation : runnableVectorRealisations())
     {
         auto stereo = preparedChain (44100.0f, off), mono = preparedChain (44100.0f, off), reference = preparedChain (44100.0f, off);
         stereo->selectRealisation (realisation);
@@ -533,7 +540,7 @@ TEST (VectorRealisation, EverySectionOffIsTheInterpolatorAlone)
 // Mono is the left channel of stereo to the bit in the vector realisations too.
 TEST (VectorRealisation, MonoEqualsTheLeftChannelOfStereo)
 {
-    for (const auto realisation : vectorRealisations())
+    for (const auto realisation : runnableVectorRealisations())
         for (const float rate : { 44100.0f, 96000.0f })
         {
             auto mono = preparedChain (rate, allOn);

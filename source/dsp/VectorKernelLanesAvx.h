@@ -1,6 +1,7 @@
-// The four-lane value both instruction sets' kernel files use (two left/right pairs in one AVX
-// register), with its operations. In an anonymous namespace: each kernel file compiles its own
-// copy for its own instruction set, and none of it is visible to the linker.
+// The pair and four-lane values both x86 kernel files use (a left/right pair in an SSE register,
+// two pairs in one AVX register), with their operations, as VectorKernelBody.h asks for them. In an
+// anonymous namespace: each kernel file compiles its own copy for its own instruction set, and none
+// of it is visible to the linker.
 #pragma once
 
 #include <immintrin.h>
@@ -11,6 +12,32 @@ namespace osk::vector
 {
 namespace
 {
+using Pair = __m128d;
+
+inline Pair loadPair (const double* p) noexcept { return _mm_loadu_pd (p); }
+inline Pair loadAlignedPair (const double* p) noexcept { return _mm_load_pd (p); }
+inline void storePair (double* p, Pair a) noexcept { _mm_storeu_pd (p, a); }
+inline void storeAlignedPair (double* p, Pair a) noexcept { _mm_store_pd (p, a); }
+inline Pair splatPair (double x) noexcept { return _mm_set1_pd (x); }
+inline Pair addPairs (Pair a, Pair b) noexcept { return _mm_add_pd (a, b); }
+inline Pair subtractPairs (Pair a, Pair b) noexcept { return _mm_sub_pd (a, b); }
+inline Pair multiplyPairs (Pair a, Pair b) noexcept { return _mm_mul_pd (a, b); }
+
+// Two float samples doubled in single precision, then widened; and a pair rounded back to floats.
+inline Pair doubledFloatPair (float left, float right) noexcept
+{
+    return _mm_cvtps_pd (_mm_mul_ps (_mm_setr_ps (left, right, 0.0f, 0.0f), _mm_set1_ps (2.0f)));
+}
+
+inline void storeFloatPair (Pair a, float* left, float* right) noexcept
+{
+    const __m128 narrowed = _mm_cvtpd_ps (a);
+    *left = _mm_cvtss_f32 (narrowed);
+
+    if (right != nullptr)
+        *right = _mm_cvtss_f32 (_mm_shuffle_ps (narrowed, narrowed, 1));
+}
+
 struct V4
 {
     __m256d v;
