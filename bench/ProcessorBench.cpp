@@ -125,6 +125,20 @@ BENCHMARK (processBlockRealisation)
     ->ArgNames ({ "realisation", "channels", "rate", "quality" })
     ->ArgsProduct ({ { 0, 1, 2, 3 }, { 2, 1 }, { 44100, 96000 }, { 0, 1 } });
 
+// The same, stereo at 44.1 kHz, for a fixed number of blocks: run one at a time under an emulator
+// that counts the instructions executed, the difference of the two counts is 100 blocks' own (no
+// set-up, no start-up), where time measured under emulation would say little.
+BENCHMARK (processBlockRealisation)
+    ->Name ("countedBlocks/100")
+    ->ArgNames ({ "realisation", "channels", "rate", "quality" })
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 2 }, { 44100 }, { 0, 1 } })
+    ->Iterations (100);
+BENCHMARK (processBlockRealisation)
+    ->Name ("countedBlocks/200")
+    ->ArgNames ({ "realisation", "channels", "rate", "quality" })
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 2 }, { 44100 }, { 0, 1 } })
+    ->Iterations (200);
+
 // Every section on while the host automates the program section's high boost (every block a new
 // value, so it glides all the time: the per-sample steps where the kernels wait for rest), in each
 // plan. Arguments: plan, sample rate; stereo.

@@ -33,7 +33,8 @@ set(OSK_MANUAL_FILE "${OSK_PRODUCT_NAME} Manual.pdf")
 # its bundle; in a per-user install (that folder is ~/.vst3 or ~/.lv2) the manual is below
 # ~/.local, otherwise below the prefix the bundle's folder is in.
 set(OSK_PACKAGE_PREFIX /usr)
-set(OSK_VST3_BINARY_FOLDER "${OSK_PRODUCT_NAME}.vst3/Contents/x86_64-linux")
+# The VST3's binary folder is named after the processor, as JUCE builds it (x86_64-linux, aarch64-linux).
+set(OSK_VST3_BINARY_FOLDER "${OSK_PRODUCT_NAME}.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux")
 if(WIN32)
   # Windows has no install layout of ours: the zip holds the VST3 bundle with the manual in its
   # Resources folder, and the Standalone with the manual beside it.

@@ -32,7 +32,7 @@ install(CODE "
 install(CODE "osk_install_bundle(\"$<TARGET_FILE_DIR:OskQx3_VST3>/../..\" VST3)" COMPONENT ${OSK_COMPONENT})
 install(CODE "osk_install_bundle(\"$<TARGET_FILE_DIR:OskQx3_LV2>\" LV2)" COMPONENT ${OSK_COMPONENT})
 # The factory presets for VST3 hosts, a folder named after the plug-in, installed as the bundles are.
-install(CODE "osk_install_bundle(\"${CMAKE_BINARY_DIR}/${OSK_VST3_PRESETS_BUILD_DIR}\" VST3_PRESETS)" COMPONENT ${OSK_COMPONENT})
+install(CODE "osk_install_bundle(\"${OSK_TOOLS_BUILD}/${OSK_VST3_PRESETS_BUILD_DIR}\" VST3_PRESETS)" COMPONENT ${OSK_COMPONENT})
 
 # The programs.
 install(CODE "osk_install_program(\"$<TARGET_FILE:osk-qx3>\" osk-qx3)" COMPONENT ${OSK_COMPONENT})

@@ -1,7 +1,14 @@
 # The Debian package, made from the build by CPack: `cpack --config build/CPackConfig.cmake -B DIR`
-# writes DIR/osk-qx3_<version>_amd64.deb. It holds the install's component in /usr, stripped;
-# dpkg-shlibdeps works out the run-time dependencies from the binaries.
+# writes DIR/osk-qx3_<version>_<architecture>.deb, amd64 or, from the aarch64 cross build, arm64.
+# It holds the install's component in /usr, stripped; dpkg-shlibdeps works out the run-time
+# dependencies from the binaries (for arm64, against the arm64 libraries of a multiarch install).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(OSK_DEB_ARCHITECTURE arm64)
+else()
+  set(OSK_DEB_ARCHITECTURE amd64)
+endif()
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${OSK_DEB_ARCHITECTURE})
 set(CPACK_PACKAGE_NAME ${OSK_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${OSK_MANUFACTURER})

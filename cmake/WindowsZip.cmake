@@ -5,8 +5,8 @@
 # preset files are the native build's: its osk-qx3 draws the manual's pictures and writes the files.
 set(OSK_ZIP_NAME "${OSK_PRODUCT_NAME}-${PROJECT_VERSION}-windows-x64")
 set(stage "${CMAKE_BINARY_DIR}/zip/${OSK_ZIP_NAME}")
-set(manual "${OSK_NATIVE_BUILD}/docs/${OSK_MANUAL_FILE}")
-set(vst3Presets "${OSK_NATIVE_BUILD}/${OSK_VST3_PRESETS_BUILD_DIR}")
+set(manual "${OSK_TOOLS_BUILD}/docs/${OSK_MANUAL_FILE}")
+set(vst3Presets "${OSK_TOOLS_BUILD}/${OSK_VST3_PRESETS_BUILD_DIR}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 add_custom_target(osk_windows_zip ALL

@@ -21,6 +21,15 @@ packages=(
   sordi lv2file
   # The Windows build and its checks: MinGW-w64 (POSIX threads), its zlib, Wine, and unzip.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 unzip
+  # The aarch64 cross build and its checks (tools/build-arm64.sh, tools/arm64-checks.sh): the cross
+  # compiler, user-mode emulation, and the arm64 libraries JUCE's modules, the tests and the
+  # benchmarks link, beside the amd64 ones (multiarch). Not libcurl4-openssl-dev:arm64: it would
+  # remove juce-modules-source, and the build does not use curl.
+  g++-aarch64-linux-gnu qemu-user-static qemu-user
+  libc6:arm64 libstdc++6:arm64 libasound2-dev:arm64 libfreetype-dev:arm64 libfontconfig1-dev:arm64
+  libx11-dev:arm64 libxext-dev:arm64 libxinerama-dev:arm64 libxrandr-dev:arm64 libxcursor-dev:arm64
+  libxtst-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64 libflac-dev:arm64 libvorbis-dev:arm64
+  libogg-dev:arm64 zlib1g-dev:arm64 lv2-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64
 )
 
 missing=()
@@ -33,7 +42,15 @@ done
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+# The arm64 packages come from the same archive once dpkg knows the architecture.
+new_architecture=0
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "install-deps: adding the arm64 architecture (multiarch)"
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
+  new_architecture=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ "$new_architecture" -eq 0 ]; then
   echo "install-deps: all packages present"
 else
   echo "install-deps: installing ${missing[*]}"

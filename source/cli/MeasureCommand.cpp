@@ -268,7 +268,10 @@ std::vector<std::pair<const char*, Chart>> charts (const Measurements& m)
     equaliser.series.push_back ({ "analog networks", m.equaliser.frequencies, m.equaliser.analogDb, false });
     equaliser.series.push_back ({ "processor", m.equaliser.frequencies, m.equaliser.measuredDb, false });
 
+    // Room for all four at once: growing the vector moves charts, where GCC 12 for aarch64 sees a
+    // null dereference that is not there.
     std::vector<std::pair<const char*, Chart>> plots;
+    plots.reserve (4);
     if (m.kinds.aliasing)
         plots.insert (plots.end(), { { "-aliasing.png", aliasing }, { "-spectrum.png", spectrum } });
     if (m.kinds.distortion)

@@ -2,6 +2,7 @@
 // rendering, and the response it measures.
 #include "cli/Renderer.h"
 #include "cli/Settings.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,13 @@ namespace osk::cli
 {
 namespace
 {
-struct Run
-{
-    int status = -1;
-    juce::String output;
-};
+using Run = test::ProgramRun;
 
 Run runProgram (const juce::StringArray& arguments, const juce::File& folder)
 {
     juce::StringArray command { OSK_CLI_PATH };
     command.addArray (arguments);
-    juce::ChildProcess process;
-    const auto previous = juce::File::getCurrentWorkingDirectory();
-    folder.setAsCurrentWorkingDirectory();
-    const bool started = process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
-    previous.setAsCurrentWorkingDirectory();
-
-    Run run;
-    if (! started)
-        return run;
-
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.status = static_cast<int> (process.getExitCode());
-    return run;
+    return test::runInFolder (command, folder);
 }
 
 juce::AudioBuffer<float> testSignal (int channels, double rate, double seconds, float amplitude = 0.4f)

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace osk
@@ -381,7 +383,12 @@ TEST_P (OversamplingModes, TwiceMatchesTheDirectFormOfTheTable)
     expectChainFiltersMatchTheTable<14, 2> (OversamplingFilter2x {}, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Kernels, OversamplingModes, testing::ValuesIn (vectorRealisations));
+INSTANTIATE_TEST_SUITE_P (Kernels, OversamplingModes, testing::ValuesIn (vectorRealisations),
+                          [] (const testing::TestParamInfo<Realisation>& instance) {
+                              std::string name = nameOf (instance.param);
+                              name.erase (std::remove (name.begin(), name.end(), '-'), name.end());
+                              return name;
+                          });
 
 TEST (OversamplingDirectForm, FourTimesMatchesTheLongDoubleDirectFormOfTheTable)
 {

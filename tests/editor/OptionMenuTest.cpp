@@ -6,6 +6,7 @@
 #include "ProductIdentity.h"
 #include "editor/DesktopOpener.h"
 #include "editor/UserManual.h"
+#include "support/Vst3Architecture.h"
 
 #include <functional>
 
@@ -247,8 +248,8 @@ TEST (UserManualPlaces, InstalledCopyFollowsEachFormatAndKindOfInstall)
         juce::AudioProcessor::WrapperType wrapper;
         juce::File binaryFolder, expected;
     } cases[] = {
-        { juce::AudioProcessor::wrapperType_VST3, system.getChildFile ("lib/vst3/OSK-QX3.vst3/Contents/x86_64-linux"), system.getChildFile ("share/doc/osk-qx3") },
-        { juce::AudioProcessor::wrapperType_VST3, home.getChildFile (".vst3/OSK-QX3.vst3/Contents/x86_64-linux"), home.getChildFile (".local/share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_VST3, system.getChildFile ("lib/vst3").getChildFile (test::vst3LinuxBinaryFolder), system.getChildFile ("share/doc/osk-qx3") },
+        { juce::AudioProcessor::wrapperType_VST3, home.getChildFile (".vst3").getChildFile (test::vst3LinuxBinaryFolder), home.getChildFile (".local/share/doc/osk-qx3") },
         { juce::AudioProcessor::wrapperType_LV2, system.getChildFile ("lib/lv2/OSK-QX3.lv2"), system.getChildFile ("share/doc/osk-qx3") },
         { juce::AudioProcessor::wrapperType_LV2, home.getChildFile (".lv2/OSK-QX3.lv2"), home.getChildFile (".local/share/doc/osk-qx3") },
         { juce::AudioProcessor::wrapperType_Standalone, system.getChildFile ("bin"), system.getChildFile ("share/doc/osk-qx3") },

@@ -3,6 +3,7 @@
 // OSK_INSTALL_SYSTEM_PREFIX names a system-wide install's prefix (below a DESTDIR or a dpkg root);
 // OSK_INSTALL_USER_HOME, when set, a home folder with a per-user install (and is the test's HOME).
 #include "editor/UserManual.h"
+#include "support/Vst3Architecture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ void expectManualFoundFrom (const juce::File& prefix, const juce::File& vst3Fold
         juce::AudioProcessor::WrapperType wrapper;
         juce::File binaryFolder;
     } binaries[] = {
-        { juce::AudioProcessor::wrapperType_VST3, vst3Folder.getChildFile ("OSK-QX3.vst3/Contents/x86_64-linux") },
+        { juce::AudioProcessor::wrapperType_VST3, vst3Folder.getChildFile (test::vst3LinuxBinaryFolder) },
         { juce::AudioProcessor::wrapperType_LV2, lv2Folder.getChildFile ("OSK-QX3.lv2") },
         { juce::AudioProcessor::wrapperType_Standalone, prefix.getChildFile ("bin") },
     };

@@ -1,13 +1,13 @@
 # Builds the Debian package from the build, checks it with lintian, compares its contents with
 # what the install rules put below /usr, and installs it into a throwaway dpkg root (the package's
 # dependencies are the running system's, so they are not asked of that root).
-#   cmake -DBUILD=... -DROOT=... -DPACKAGE=... -DVERSION=... -DLV2_URI=... -DSTANDALONE=... -P Package.cmake
+#   cmake -DBUILD=... -DROOT=... -DPACKAGE=... -DVERSION=... -DARCHITECTURE=... -DLV2_URI=... -DSTANDALONE=... -P Package.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/Checks.cmake")
 
 file(REMOVE_RECURSE "${ROOT}")
 file(MAKE_DIRECTORY "${ROOT}")
 osk_run(cpack --config "${BUILD}/CPackConfig.cmake" -B "${ROOT}")
-set(deb "${ROOT}/${PACKAGE}_${VERSION}_amd64.deb")
+set(deb "${ROOT}/${PACKAGE}_${VERSION}_${ARCHITECTURE}.deb")
 if(NOT EXISTS "${deb}")
   message(FATAL_ERROR "cpack wrote no ${deb}")
 endif()
@@ -47,6 +47,7 @@ endif()
 set(dpkg_root "${ROOT}/root")
 file(MAKE_DIRECTORY "${dpkg_root}/var/lib/dpkg/info" "${dpkg_root}/var/lib/dpkg/updates" "${dpkg_root}/var/lib/dpkg/triggers")
 file(TOUCH "${dpkg_root}/var/lib/dpkg/status" "${dpkg_root}/var/lib/dpkg/available")
-osk_run(dpkg --root=${dpkg_root} --force-not-root --force-depends --install "${deb}")
+# A package for another processor (the aarch64 cross build's) installs there as files only.
+osk_run(dpkg --root=${dpkg_root} --force-not-root --force-depends --force-architecture --install "${deb}")
 osk_check_installed_tree("${dpkg_root}/usr" "${dpkg_root}/usr/lib/lv2" "${LV2_URI}" "${PACKAGE}" "${STANDALONE}")
 message(STATUS "${deb}: lintian clean of errors, contents as installed, installed by dpkg")

@@ -1,0 +1,21 @@
+# The plug-ins' binaries name no X11 library in their dynamic section: JUCE opens X11 when a window
+# is first asked for, so a host on a board without X (a pedalboard, a headless server) loads them.
+#   cmake -DREADELF=... -DBINARIES="a.so|b.so" -P NeedNoX11.cmake
+string(REPLACE "|" ";" binaries "${BINARIES}")
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND "${READELF}" -d "${binary}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${READELF} -d ${binary} failed (${status})")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
+  if(NOT needed)
+    message(FATAL_ERROR "${binary}: no NEEDED entries read from:\n${dynamic}")
+  endif()
+  string(REGEX REPLACE "\\(NEEDED\\)[^[]*\\[([^]]+)\\]" "\\1" libraries "${needed}")
+  message(STATUS "${binary} needs: ${libraries}")
+  foreach(library IN LISTS libraries)
+    if(library MATCHES "^lib(X|x)(11|ext|inerama|randr|cursor|render|cb)")
+      message(FATAL_ERROR "${binary} needs ${library} to load")
+    endif()
+  endforeach()
+endforeach()
