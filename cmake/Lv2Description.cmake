@@ -4,8 +4,13 @@
 #  - it always writes the maker's e-mail, as an empty link (a reader shows the bundle's own file):
 #    we publish none, so the line goes;
 #  - the UI lists ui:noUserResize as extension data (it is a feature, and listed as one too) and
-#    opts:interface as a feature (it is extension data, and listed as such too).
-# The bundle then validates (lv2_validate). Usage: cmake -DBUNDLE=<path to .lv2 folder> -P Lv2Description.cmake
+#    opts:interface as a feature (it is extension data, and listed as such too);
+#  - it writes the version's last two numbers as LV2's minor and micro version, and LV2 reads an
+#    odd minor or micro version, or minor version 0, as a development release that hosts may hide:
+#    a release is written as minor 2 (100 major + minor) and micro 2 patch, both even, the minor
+#    never 0, and both growing with every release (1.0.5: 200 and 10). doap:revision keeps 1.0.5.
+# The bundle then validates (lv2_validate).
+# Usage: cmake -DBUNDLE=<path to .lv2 folder> -DVERSION=<major.minor.patch> -P Lv2Description.cmake
 macro(read_description file)
   set(path "${BUNDLE}/${file}")
   file(READ "${path}" text)
@@ -25,6 +30,14 @@ file(WRITE "${path}" "${text}")
 
 read_description(dsp.ttl)
 string(REPLACE "\ta lv2:Plugin ;" "\ta lv2:Plugin , lv2:EQPlugin , doap:Project ;" text "${text}")
+if(NOT VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "VERSION must be major.minor.patch, not \"${VERSION}\"")
+endif()
+math(EXPR lv2_minor "2 * (100 * ${CMAKE_MATCH_1} + ${CMAKE_MATCH_2})")
+math(EXPR lv2_micro "2 * ${CMAKE_MATCH_3}")
+string(REGEX REPLACE "\tlv2:minorVersion [0-9]+ ;\n\tlv2:microVersion [0-9]+ ;\n"
+       "\tlv2:minorVersion ${lv2_minor} ;\n\tlv2:microVersion ${lv2_micro} ;\n" text "${text}")
+expect_mended ("\tlv2:minorVersion ${lv2_minor} ;\n\tlv2:microVersion ${lv2_micro} ;\n")
 string(REPLACE "\t\tfoaf:mbox <> ;\n" "" text "${text}")
 expect_mended ("lv2:EQPlugin , doap:Project")
 file(WRITE "${path}" "${text}")

@@ -3,9 +3,13 @@
 # in-process LV2 host test run under qemu-aarch64; osk-qx3 renders the demonstration as the native
 # build does (within 1e-6, a table of settings in both plans); the bundles need no X11 to load;
 # the arm64 Debian package builds, passes lintian without errors and installs. Needs the native
-# build (tools/build.sh) for its tools and its osk-qx3.
+# build (tools/build.sh) for its tools and its osk-qx3. Without the cross compiler, qemu or the arm64
+# C library the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/stages.sh
+need_commands arm64-checks aarch64-linux-gnu-g++ qemu-aarch64-static lintian
+[ -e /lib/ld-linux-aarch64.so.1 ] || skip_stage arm64-checks "no arm64 C library (multiarch)"
 
 ./tools/build-arm64.sh
 emulator=(qemu-aarch64-static -L /)

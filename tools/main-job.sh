@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./tools/install-deps.sh
+./tools/install-deps.sh --main
 ./tools/build.sh
 ./build/osk-qx3 demo "$@"
 ./build/osk-qx3 snapshot -o osk-qx3-demo/panel.png

@@ -3,16 +3,13 @@
 # headless editor's tests with AddressSanitizer and UndefinedBehaviorSanitizer (JUCE included) and
 # runs them, then fuzzes the readers, and the plug-in wrappers through JUCE's hosting, for a bounded
 # time each.
-# Without clang it says so and does nothing.
+# Without clang the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/stages.sh
+need_commands sanitized-checks clang clang++
 
 fuzz_seconds="${OSK_FUZZ_SECONDS:-30}"
-
-if ! command -v clang++ > /dev/null; then
-  echo "sanitized-checks: clang++ not found, skipped"
-  exit 0
-fi
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOSK_SANITIZE=ON -DOSK_BUILD_FUZZERS=ON -DOSK_BUILD_PLUGIN=ON -DOSK_BUILD_BENCHMARKS=OFF > /dev/null

@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
 # With clang: builds the editor's two-thread stress test with ThreadSanitizer (JUCE included, so its
 # atomics and locks are seen) and runs it; any data race fails the run. Only the targets that test
-# threads are built here. Without clang it says so and does nothing.
+# threads are built here. Without clang the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if ! command -v clang++ > /dev/null; then
-  echo "thread-checks: clang++ not found, skipped"
-  exit 0
-fi
+source tools/stages.sh
+need_commands thread-checks clang clang++
 
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOSK_SANITIZE_THREAD=ON -DOSK_BUILD_BENCHMARKS=OFF > /dev/null

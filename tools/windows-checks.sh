@@ -9,14 +9,11 @@
 #  - osk-qx3.exe render against the Linux osk-qx3 on the same file and setting;
 #  - the preset library's Windows paths (drive letters, case, device names, a non-ASCII folder);
 #  - every product imports nothing but Windows' own DLLs, and the zip holds what a user needs.
-# Without MinGW-w64 or Wine it says so and does nothing.
+# Without MinGW-w64 or Wine the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if ! command -v x86_64-w64-mingw32-g++-posix > /dev/null || ! command -v wine > /dev/null; then
-  echo "windows-checks: MinGW-w64 or Wine not found, skipped (tools/install-deps.sh installs them)"
-  exit 0
-fi
+source tools/stages.sh
+need_commands windows-checks x86_64-w64-mingw32-g++-posix wine wineserver xvfb-run unzip
 
 ./tools/build-windows.sh OskQx3_VST3 OskQx3_Standalone osk-qx3 osk_vst3_probe osk_windows_path_tests osk_windows_zip
 cmake --build build --target osk_vst3_probe osk-qx3 > /dev/null

@@ -91,6 +91,12 @@ juce::File inWorkingDirectory (const std::string& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+juce::File outputNamed (const std::string& prefix, const char* tail)
+{
+    const auto base = inWorkingDirectory (prefix);
+    return base.getParentDirectory().getChildFile (base.getFileName() + tail);
+}
+
 std::optional<int> readOptions (Arguments& args, const CommandHelp& help, Settings* settings, const OptionReader& readOption)
 {
     std::string error;

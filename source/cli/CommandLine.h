@@ -37,6 +37,10 @@ int fileError (const std::string& message);
 // A file or folder named on the command line, relative to the working directory.
 juce::File inWorkingDirectory (const std::string& path);
 
+// An output named by a prefix the user gave, with a tail added (".csv", "-aliasing.png"): the prefix
+// is taken as it is, dots and all ("x0.5" gives x0.5.csv).
+juce::File outputNamed (const std::string& prefix, const char* tail);
+
 // What --help shows: the command's usage text, which a usage error shows too, then the settings
 // options when the command takes them, then its examples.
 struct CommandHelp

@@ -302,9 +302,7 @@ int runMeasure (Arguments& args)
 
     printTable (measurements);
 
-    // The prefix as given, the extensions added ("x0.5" writes x0.5.csv).
-    const auto base = inWorkingDirectory (request.prefix);
-    const auto named = [&] (const char* tail) { return base.getParentDirectory().getChildFile (base.getFileName() + tail); };
+    const auto named = [&] (const char* tail) { return outputNamed (request.prefix, tail); };
     const auto csv = named (".csv");
 
     if (! writeCsv (csv, measurements))

@@ -149,8 +149,7 @@ std::optional<int> measureCurves (const ResponseRequest& request, std::vector<Re
 
 int writeResponse (const std::string& prefix, const std::vector<ResponseCurve>& curves, double rate)
 {
-    const auto base = inWorkingDirectory (prefix);
-    const auto csv = base.withFileExtension ("csv"), png = base.withFileExtension ("png");
+    const auto csv = outputNamed (prefix, ".csv"), png = outputNamed (prefix, ".png");
 
     if (! writeCsv (csv, curves) || ! writePlot (png, curves, rate))
         return fileError ("cannot write " + csv.getFullPathName().toStdString() + " or " + png.getFullPathName().toStdString());

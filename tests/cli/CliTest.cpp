@@ -337,10 +337,11 @@ TEST_F (CliTest, NeutralResponseIsFlat)
 {
     for (const char* rate : { "48000", "96000" })
     {
-        const auto run = runProgram ({ "response", "--rate", rate, "-o", "neutral" }, folder);
+        // A prefix with a dot is kept whole.
+        const auto run = runProgram ({ "response", "--rate", rate, "-o", "neutral0.5" }, folder);
         ASSERT_EQ (run.status, 0) << run.output;
-        EXPECT_TRUE (file ("neutral.png").existsAsFile());
-        const auto points = readResponse (file ("neutral.csv"));
+        EXPECT_TRUE (file ("neutral0.5.png").existsAsFile());
+        const auto points = readResponse (file ("neutral0.5.csv"));
         ASSERT_GT (points.size(), 300u);
 
         for (const auto& [frequency, db] : points)

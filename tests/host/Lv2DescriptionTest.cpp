@@ -1,6 +1,6 @@
 // The built LV2 bundle's description, as LV2 hosts and metadata readers read it: switches toggled,
 // selectors an enumeration of their labels at their step values, the maker named with a web site
-// and no empty e-mail, the plug-in filed as an equaliser.
+// and no empty e-mail, the plug-in filed as an equaliser, a version hosts read as a release.
 #include "core/Parameters.h"
 #include "ProductIdentity.h"
 
@@ -151,6 +151,24 @@ TEST (Lv2Description, NamesTheMakerWithItsWebSiteAndFilesThePluginAsAnEqualiser)
     EXPECT_FALSE (text.contains ("<>"));
     EXPECT_TRUE (description ("manifest.ttl").contains ("a lv2:Plugin , lv2:EQPlugin ;"));
 }
+// LV2 reads an odd minor or micro version, or minor version 0, as a development release that hosts
+// may hide: this release is a release (even numbers, the minor not 0), and names the product's
+// version as its revision.
+TEST (Lv2Description, VersionIsAReleaseOfTheProductsVersion)
+{
+    const auto text = description ("dsp.ttl");
+    const auto number = [&text] (const char* property) {
+        const auto at = text.indexOf (juce::String ("\tlv2:") + property + " ");
+        return at < 0 ? -1 : text.substring (at).fromFirstOccurrenceOf (" ", false, false).getIntValue();
+    };
+    const int minor = number ("minorVersion"), micro = number ("microVersion");
+    EXPECT_GT (minor, 0);
+    EXPECT_EQ (minor % 2, 0) << minor;
+    EXPECT_GE (micro, 0);
+    EXPECT_EQ (micro % 2, 0) << micro;
+    EXPECT_TRUE (text.contains ("doap:revision \"" + juce::String (identity::version) + "\""));
+}
+
 // Hosts refuse a plug-in whose required features they lack: bounded block lengths are optional, as
 // the wrapper processes longer runs in pieces.
 TEST (Lv2Description, RequiresOnlyUridMapAndOptions)
