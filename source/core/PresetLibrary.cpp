@@ -60,10 +60,12 @@ juce::String nativeSeparators (const juce::String& presetPath)
 
 juce::File PresetLibrary::defaultFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile (identity::manufacturer)
-        .getChildFile ("Presets")
-        .getChildFile (identity::productName);
+    return defaultFolderIn (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+}
+
+juce::File PresetLibrary::defaultFolderIn (const juce::File& documents)
+{
+    return documents.getChildFile (identity::manufacturer).getChildFile ("Presets").getChildFile (identity::productName);
 }
 
 PresetLibrary::PresetLibrary (juce::File rootFolder) : root (std::move (rootFolder)) {}

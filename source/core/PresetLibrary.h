@@ -23,6 +23,9 @@ public:
     // The documents folder, then "Tarvik", "Presets", "OSK-QX3".
     static juce::File defaultFolder();
 
+    // Where the default folder is in a given documents folder (a home of a test's own, say).
+    static juce::File defaultFolderIn (const juce::File& documents);
+
     explicit PresetLibrary (juce::File rootFolder = defaultFolder());
 
     const juce::File& getRootFolder() const noexcept { return root; }

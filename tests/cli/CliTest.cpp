@@ -2,6 +2,7 @@
 // rendering, and the response it measures.
 #include "cli/Renderer.h"
 #include "cli/Settings.h"
+#include "core/PresetLibrary.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -417,7 +418,7 @@ TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
     };
 
     ASSERT_TRUE (file ("without").createDirectory().wasOk());
-    ASSERT_TRUE (file ("with").getChildFile ("Documents/Tarvik/Presets/OSK-QX3").createDirectory().wasOk());
+    ASSERT_TRUE (PresetLibrary::defaultFolderIn (file ("with").getChildFile ("Documents")).createDirectory().wasOk());
     const auto missing = draw ("without", "missing.png"), present = draw ("with", "present.png");
     ASSERT_TRUE (missing.isValid() && present.isValid());
     EXPECT_FALSE (file ("without").getChildFile ("Documents").exists()) << "the snapshot wrote into the documents folder";

@@ -1,5 +1,6 @@
 // The processor's block path, parameter storage, ramps and programs, run in-process.
 #include "core/OSK_QX3AudioProcessor.h"
+#include "support/PolarityFade.h"
 
 #include <gtest/gtest.h>
 
@@ -166,12 +167,7 @@ TEST_F (ProcessorTest, PolarityFadesLinearlyThroughSilence)
         auto buffer = constantBlock (2, 2 * length, 1.0f);
         process (buffer);
 
-        // Sample n (counted from 1) of the ramp is 1 - 2 n / length.
-        for (int n = 1; n <= length; ++n)
-            ASSERT_NEAR (buffer.getSample (0, n - 1), 1.0f - 2.0f * static_cast<float> (n) / static_cast<float> (length), 1.0e-5f) << n;
-
-        EXPECT_NEAR (buffer.getSample (0, length / 2 - 1), 0.0f, 1.0e-6f) << rate;
-        EXPECT_NEAR (buffer.getSample (0, length - 1), -1.0f, 1.0e-6f) << rate;
+        test::expectPolarityFadeOfOne (buffer, 0, length);
         EXPECT_EQ (buffer.getSample (0, 2 * length - 1), -1.0f) << rate;
         EXPECT_EQ (buffer.getSample (1, length + 10), -1.0f) << rate;
     }

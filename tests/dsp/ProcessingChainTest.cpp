@@ -2,6 +2,7 @@
 // switch-on restarts, mono and stereo agreement, both realisations of the oversampling filters,
 // silence, and the saturation stage's small-signal gain.
 #include "FilterResponse.h"
+#include "support/Noise.h"
 #include "support/PreparedChain.h"
 
 #include "dsp/HalfBandInterpolator.h"
@@ -19,23 +20,12 @@ namespace osk
 namespace
 {
 using test::ChainValues;
+using test::noise;
 using test::preparedChain;
 
 // Every section on, moderate settings.
 constexpr ChainValues allOn { 1.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 1.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 1.0f };
 constexpr ChainValues allOff { 0.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 0.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 0.0f };
-
-std::vector<float> noise (std::size_t length, float amplitude, unsigned seed)
-{
-    std::mt19937 random { seed };
-    std::uniform_real_distribution<float> distribution { -amplitude, amplitude };
-    std::vector<float> samples (length);
-
-    for (auto& sample : samples)
-        sample = distribution (random);
-
-    return samples;
-}
 
 std::vector<float> processedMono (TarvikPtc& chain, std::vector<float> samples)
 {

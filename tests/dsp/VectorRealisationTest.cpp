@@ -3,6 +3,7 @@
 // high-pass's block forms against their recursions, the two instruction sets against each other to
 // the bit, and the whole chain against the per-sample chain through fades, switch-ons, glides, hard
 // drive and block sizes from 1 to 4096.
+#include "support/Noise.h"
 #include "support/PreparedChain.h"
 
 #include "dsp/BlockForms.h"
@@ -31,6 +32,7 @@ namespace osk
 namespace
 {
 using test::ChainValues;
+using test::noise;
 using test::preparedChain;
 
 constexpr ChainValues allOn { 1.0f, 0.25f, 0.6f, 0.4f, 0.5f, 0.75f, 0.3f, 1.0f, 0.3333333f, 0.4f, 0.2f, 0.5f, 0.6f, 0.3f, 0.5f, 0.2f, 1.0f };
@@ -44,18 +46,6 @@ std::vector<Realisation> runnableVectorRealisations()
             found.push_back (realisation);
 
     return found;
-}
-
-std::vector<double> noise (std::size_t length, double amplitude, unsigned seed)
-{
-    std::mt19937 random { seed };
-    std::uniform_real_distribution<double> distribution { -amplitude, amplitude };
-    std::vector<double> samples (length);
-
-    for (auto& sample : samples)
-        sample = distribution (random);
-
-    return samples;
 }
 
 // One float step at the level of a signal whose largest magnitude is `peak`.

@@ -37,7 +37,7 @@ protected:
     {
         sandbox = juce::File::createTempFile ("preset-menu");
         ASSERT_TRUE (sandbox.createDirectory().wasOk());
-        root = sandbox.getChildFile ("Tarvik").getChildFile ("Presets").getChildFile ("OSK-QX3");
+        root = PresetLibrary::defaultFolderIn (sandbox);
         ASSERT_TRUE (root.createDirectory().wasOk());
     }
 

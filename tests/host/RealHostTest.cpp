@@ -3,6 +3,7 @@
 // boost and a section's fade.
 #include "host/RealHost.h"
 #include "support/ModuleAllocationCounter.h"
+#include "support/PolarityFade.h"
 #include "support/Vst3PresetLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -154,11 +155,7 @@ TEST_P (RealHost, PolarityFadesThroughSilenceToFullInversion)
         auto buffer = constant (2, 2 * length, 1.0f);
         process (buffer);
 
-        // Counted from 1, sample n of the fade is 1 - 2 n / length: silence half-way, full inversion at its end.
-        for (int n = 1; n <= length; ++n)
-            ASSERT_NEAR (buffer.getSample (0, n - 1), 1.0f - 2.0f * static_cast<float> (n) / static_cast<float> (length), 1.0e-5f) << n;
-
-        EXPECT_NEAR (buffer.getSample (0, length / 2 - 1), 0.0f, 1.0e-6f) << rate;
+        osk::test::expectPolarityFadeOfOne (buffer, 0, length);
         EXPECT_NEAR (buffer.getSample (1, length - 1), -1.0f, 1.0e-6f) << rate;
         EXPECT_EQ (buffer.getSample (1, 2 * length - 1), -1.0f) << rate;
         plugin->releaseResources();
