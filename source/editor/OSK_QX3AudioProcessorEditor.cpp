@@ -19,13 +19,9 @@ juce::Rectangle<int> boundsOf (const panel::Rect& rect)
     return { rect.x, rect.y, rect.width, rect.height };
 }
 
-// The name screen readers give a control: its row's, else its parameter's identifier.
 juce::String accessibleTitle (const panel::Control& control)
 {
-    if (control.title != nullptr)
-        return control.title;
-
-    return parameterIdentifier (control.parameter);
+    return panel::accessibleName (control);
 }
 } // namespace
 
@@ -112,21 +108,21 @@ std::unique_ptr<juce::Component> OSK_QX3AudioProcessorEditor::makeControl (const
     {
         case panel::Widget::knob:
         {
-            auto knob = std::make_unique<TarvikKnob> (row.member);
+            auto knob = std::make_unique<TarvikKnob> (accessibleTitle (row));
             setUpKnob (*knob, row);
             knobs.push_back ({ knob.get(), row.parameter });
             return knob;
         }
         case panel::Widget::selector:
         {
-            auto selector = std::make_unique<TarvikOskKnob> (row.member);
+            auto selector = std::make_unique<TarvikOskKnob> (accessibleTitle (row));
             setUpSelector (*selector, row);
             knobs.push_back ({ selector.get(), row.parameter });
             return selector;
         }
         case panel::Widget::toggle:
         {
-            auto toggle = std::make_unique<Tarvik2StateButton> (row.member);
+            auto toggle = std::make_unique<Tarvik2StateButton> (accessibleTitle (row));
             setUpButton (*toggle, row);
 
             if (row.parameter != panel::noParameter)
@@ -137,13 +133,13 @@ std::unique_ptr<juce::Component> OSK_QX3AudioProcessorEditor::makeControl (const
         case panel::Widget::kick:
         case panel::Widget::hotSpot:
         {
-            auto kick = std::make_unique<Tarvik2StateKickButton> (row.member);
+            auto kick = std::make_unique<Tarvik2StateKickButton> (accessibleTitle (row));
             setUpButton (*kick, row);
             return kick;
         }
         case panel::Widget::presetMenu:
         {
-            auto menu = std::make_unique<TarvikOskQX3PresetMenu> (row.member);
+            auto menu = std::make_unique<TarvikOskQX3PresetMenu> (accessibleTitle (row));
             setUpPresetMenu (*menu, row);
             return menu;
         }
@@ -761,12 +757,8 @@ void OSK_QX3AudioProcessorEditor::showAbout()
     aboutContainer_->show();
 }
 
-juce::Component* OSK_QX3AudioProcessorEditor::findControl (const juce::String& member) const
+juce::Component* OSK_QX3AudioProcessorEditor::findControl (panel::ControlId id) const
 {
-    for (auto* child : panel.getChildren())
-        if (child->getName() == member)
-            return child;
-
-    return nullptr;
+    return controls[static_cast<std::size_t> (id)].get();
 }
 } // namespace osk

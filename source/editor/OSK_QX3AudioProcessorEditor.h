@@ -104,8 +104,8 @@ public:
     // A message for the user in the editor's own dialog, with one button.
     void showMessage (const juce::String& text, int iconKind);
 
-    // The component a layout row names, for tests and the snapshot command.
-    juce::Component* findControl (const juce::String& member) const;
+    // The component of a layout row, for tests and the snapshot command.
+    juce::Component* findControl (panel::ControlId id) const;
     PanelSurface& getPanel() noexcept { return panel; }
     const ValueReadout& getValueReadout() const noexcept { return readout; }
     TarvikAlertComponent& getAlert() noexcept { return *alert_; }

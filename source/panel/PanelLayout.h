@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace osk::panel
 {
@@ -81,7 +82,6 @@ inline constexpr int maximumSteps = 11;
 struct Control
 {
     ControlId id;
-    const char* member;        // the component's name
     Widget widget;
     int parameter;             // ParameterIndex, or noParameter
     Rect bounds;               // in editor pixels
@@ -95,6 +95,56 @@ struct Control
     Lamp lamp;                 // toggles
 };
 
+// A filmstrip bitmap at 1x: its file and the size of one frame; the frames lie one below another.
+struct Strip
+{
+    const char* image;
+    int width, frameHeight;
+};
+
+// The rows, one maker per widget kind.
+
+// A continuous knob of `knobFrames` frames the size of its bounds, returning to `restingValue` on a
+// double-click.
+constexpr Control knob (ControlId id, int parameter, Rect bounds, const char* image, float restingValue) noexcept
+{
+    return { id, Widget::knob, parameter, bounds, image, bounds.width, knobFrames * bounds.height, knobFrames, restingValue, {}, {}, nullptr, nullptr, Lamp::none };
+}
+
+// A stepped selector: a frame per step of `strip`, drawn at `drawArea`, and the printed legend of
+// each step, clickable, at `stepAreas` (both in the control's own pixels).
+constexpr Control selector (ControlId id, int parameter, Rect bounds, Strip strip, int steps, Rect drawArea,
+                            std::array<Rect, maximumSteps> stepAreas) noexcept
+{
+    return { id, Widget::selector, parameter, bounds, strip.image, strip.width, steps * strip.frameHeight, steps, 0.0f, drawArea, stepAreas, nullptr, nullptr, Lamp::none };
+}
+
+// A latching switch of two frames (off above, on below), with its lamp; a parameter's switch is
+// named by its parameter unless `title` says otherwise.
+constexpr Control toggle (ControlId id, int parameter, Rect bounds, Strip strip, Lamp lamp, const char* title = nullptr,
+                          const char* caption = nullptr) noexcept
+{
+    return { id, Widget::toggle, parameter, bounds, strip.image, strip.width, 2 * strip.frameHeight, 2, 0.0f, {}, {}, title, caption, lamp };
+}
+
+// A momentary key of two frames (released above, pressed below), with what is engraved on it.
+constexpr Control kick (ControlId id, Rect bounds, Strip strip, const char* title, const char* caption) noexcept
+{
+    return { id, Widget::kick, noParameter, bounds, strip.image, strip.width, 2 * strip.frameHeight, 2, 0.0f, {}, {}, title, caption, Lamp::none };
+}
+
+// The preset name display.
+constexpr Control presetMenu (ControlId id, Rect bounds, const char* title) noexcept
+{
+    return { id, Widget::presetMenu, noParameter, bounds, nullptr, 0, 0, 0, 0.0f, {}, {}, title, nullptr, Lamp::none };
+}
+
+// A momentary key with no bitmap of its own (the panel's artwork shows it).
+constexpr Control hotSpot (ControlId id, Rect bounds, const char* title) noexcept
+{
+    return { id, Widget::hotSpot, noParameter, bounds, nullptr, 0, 0, 0, 0.0f, {}, {}, title, nullptr, Lamp::none };
+}
+
 inline constexpr int width = 800;
 inline constexpr int height = 450;
 inline constexpr int responseHeight = 150; // the response view, below the panel when shown
@@ -107,43 +157,49 @@ inline constexpr unsigned int engravingArgb = 0xffebe4d0;
 
 // In the editor's order of construction; later controls lie above earlier ones.
 inline constexpr std::array<Control, 29> controls { {
-    { ControlId::fileButton, "fileButton_", Widget::kick, noParameter, { 47, 0, 78, 33 }, "file-button.png", 78, 66, 2, 0.0f, {}, {}, "File", "FILE", Lamp::none },
-    { ControlId::presetDecButton, "presetDecButton_", Widget::kick, noParameter, { 190, 0, 32, 33 }, "preset-previous.png", 32, 66, 2, 0.0f, {}, {}, "Previous preset", "<", Lamp::none },
-    { ControlId::presetIncButton, "presetIncButton_", Widget::kick, noParameter, { 488, 0, 33, 33 }, "preset-next.png", 33, 66, 2, 0.0f, {}, {}, "Next preset", ">", Lamp::none },
-    { ControlId::presetMenu, "presetMenu_", Widget::presetMenu, noParameter, { 228, 5, 254, 19 }, nullptr, 0, 0, 0, 0.0f, {}, {}, "Preset", nullptr, Lamp::none },
-    { ControlId::abButton, "abButton_", Widget::toggle, noParameter, { 603, 7, 46, 26 }, "ab-switch.png", 46, 52, 2, 0.0f, {}, {}, "A/B", nullptr, Lamp::none },
-    { ControlId::abCopyButton, "abCopyButton_", Widget::kick, noParameter, { 670, 0, 67, 33 }, "copy-a-to-b.png", 67, 66, 2, 0.0f, {}, {}, "Copy slot", "A > B", Lamp::none },
-    { ControlId::bypassButton, "bypassButton_", Widget::toggle, bypassIndex, { 750, 0, 50, 33 }, "power-switch.png", 50, 66, 2, 0.0f, {}, {}, nullptr, "POWER", Lamp::red },
-    { ControlId::saturationOnButton, "saturationOnButton_", Widget::toggle, saturationOnIndex, { 28, 295, 29, 21 }, "saturation-switch.png", 28, 42, 2, 0.0f, {}, {}, nullptr, nullptr, Lamp::amber },
-    { ControlId::saturationAutoLevelOnButton, "saturationAutoLevelOnButton_", Widget::toggle, saturationAutoLevelOnIndex, { 58, 295, 28, 21 }, "auto-level-switch.png", 29, 42, 2, 0.0f, {}, {}, nullptr, nullptr, Lamp::green },
-    { ControlId::phaseOnButton, "phaseOnButton_", Widget::toggle, phaseOnIndex, { 130, 241, 33, 35 }, "phase-switch.png", 33, 70, 2, 0.0f, {}, {}, nullptr, nullptr, Lamp::amber },
-    { ControlId::inputVolKnob, "inputVolKnob_", Widget::knob, inputVolIndex, { 35, 232, 49, 49 }, "knob-49.png", 49, 4949, knobFrames, 0.5f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::meqLowPeakKnob, "meqLowPeakKnob_", Widget::knob, meqLowPeakIndex, { 161, 96, 58, 57 }, "knob-58x57.png", 58, 5757, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::meqMidDipKnob, "meqMidDipKnob_", Widget::knob, meqMidDipIndex, { 434, 75, 58, 57 }, "knob-58x57.png", 58, 5757, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::meqHighPeakKnob, "meqHighPeakKnob_", Widget::knob, meqHighPeakIndex, { 694, 96, 58, 57 }, "knob-58x57.png", 58, 5757, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpLowBoostKnob, "eqpLowBoostKnob_", Widget::knob, eqpLowBoostIndex, { 173, 336, 58, 58 }, "knob-58.png", 58, 5858, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpLowAttenKnob, "eqpLowAttenKnob_", Widget::knob, eqpLowAttenIndex, { 283, 336, 58, 58 }, "knob-58.png", 58, 5858, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpHighBoostKnob, "eqpHighBoostKnob_", Widget::knob, eqpHighBoostIndex, { 459, 336, 58, 58 }, "knob-58.png", 58, 5858, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpHighBoostBandwidthKnob, "eqpHighBoostBandwidthKnob_", Widget::knob, eqpHighBoostBandwidthIndex, { 569, 336, 59, 58 }, "knob-59x58.png", 59, 5858, knobFrames, 0.5f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpHighAttenKnob, "eqpHighAttenKnob_", Widget::knob, eqpHighAttenIndex, { 705, 347, 59, 58 }, "knob-59x58.png", 59, 5858, knobFrames, 0.0f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::outputVolKnob, "outputVolKnob_", Widget::knob, outputVolIndex, { 35, 353, 49, 49 }, "knob-49.png", 49, 4949, knobFrames, 0.5f, {}, {}, nullptr, nullptr, Lamp::none },
-    { ControlId::meqLowFreqKnob, "meqLowFreqKnob_", Widget::selector, meqLowFreqIndex, { 0, 80, 127, 118 }, "selector-meq-low.png", 109, 590, 5, 0.0f,
-      { 0, 0, 109, 118 }, { { { 79, 4, 29, 10 }, { 92, 20, 29, 10 }, { 97, 39, 30, 10 }, { 92, 60, 28, 10 }, { 79, 74, 36, 13 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::meqMidFreqKnob, "meqMidFreqKnob_", Widget::selector, meqMidFreqIndex, { 273, 54, 123, 140 }, "selector-meq-mid.png", 123, 1507, 11, 0.0f,
-      { 0, 3, 123, 137 }, { { { 25, 79, 22, 13 }, { 10, 66, 23, 10 }, { 3, 43, 25, 10 }, { 9, 23, 24, 10 }, { 35, 7, 11, 13 }, { 55, 0, 16, 14 },
-                              { 79, 6, 13, 13 }, { 91, 24, 12, 9 }, { 96, 44, 12, 9 }, { 92, 65, 10, 11 }, { 79, 78, 11, 13 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::meqHighFreqKnob, "meqHighFreqKnob_", Widget::selector, meqHighFreqIndex, { 535, 77, 132, 118 }, "selector-meq-high.png", 132, 590, 5, 0.0f,
-      { 0, 0, 132, 118 }, { { { 77, 7, 19, 10 }, { 90, 23, 13, 9 }, { 95, 43, 11, 8 }, { 90, 63, 12, 10 }, { 77, 77, 11, 13 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpLowFreqKnob, "eqpLowFreqKnob_", Widget::selector, eqpLowFreqIndex, { 199, 218, 115, 118 }, "selector-eqp-low.png", 115, 452, 4, 0.0f,
-      { 0, 5, 115, 113 }, { { { 1, 43, 22, 11 }, { 10, 22, 19, 10 }, { 26, 4, 15, 14 }, { 47, 0, 21, 14 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpHighBoostFreqKnob, "eqpHighBoostFreqKnob_", Widget::selector, eqpHighBoostFreqIndex, { 488, 217, 110, 119 }, "selector-eqp-high-boost.png", 110, 819, 7, 0.0f,
-      { 0, 2, 110, 117 }, { { { 6, 44, 14, 10 }, { 12, 24, 13, 9 }, { 29, 7, 9, 12 }, { 51, 0, 8, 14 }, { 72, 8, 17, 10 }, { 86, 24, 17, 10 }, { 91, 44, 18, 9 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::eqpHighAttenFreqKnob, "eqpHighAttenFreqKnob_", Widget::selector, eqpHighAttenFreqIndex, { 680, 222, 118, 122 }, "selector-eqp-high-atten.png", 118, 366, 3, 0.0f,
-      { 2, 0, 118, 122 }, { { { 25, 75, 12, 13 }, { 0, 38, 19, 10 }, { 18, 2, 19, 12 } } }, nullptr, nullptr, Lamp::none },
-    { ControlId::meqOnButton, "meqOnButton_", Widget::toggle, meqOnIndex, { 382, 170, 36, 17 }, "meq-switch.png", 36, 34, 2, 0.0f, {}, {}, nullptr, nullptr, Lamp::amber },
-    { ControlId::eqpOnButton, "eqpOnButton_", Widget::toggle, eqpOnIndex, { 380, 365, 40, 22 }, "eqp-switch.png", 40, 44, 2, 0.0f, {}, {}, nullptr, nullptr, Lamp::amber },
-    { ControlId::aboutShowButton, "aboutShowButton_", Widget::hotSpot, noParameter, { 11, 4, 24, 24 }, nullptr, 0, 0, 0, 0.0f, {}, {}, "About", nullptr, Lamp::none },
+    kick (ControlId::fileButton, { 47, 0, 78, 33 }, { "file-button.png", 78, 33 }, "File", "FILE"),
+    kick (ControlId::presetDecButton, { 190, 0, 32, 33 }, { "preset-previous.png", 32, 33 }, "Previous preset", "<"),
+    kick (ControlId::presetIncButton, { 488, 0, 33, 33 }, { "preset-next.png", 33, 33 }, "Next preset", ">"),
+    presetMenu (ControlId::presetMenu, { 228, 5, 254, 19 }, "Preset"),
+    toggle (ControlId::abButton, noParameter, { 603, 7, 46, 26 }, { "ab-switch.png", 46, 26 }, Lamp::none, "A/B"),
+    kick (ControlId::abCopyButton, { 670, 0, 67, 33 }, { "copy-a-to-b.png", 67, 33 }, "Copy slot", "A > B"),
+    toggle (ControlId::bypassButton, bypassIndex, { 750, 0, 50, 33 }, { "power-switch.png", 50, 33 }, Lamp::red, nullptr, "POWER"),
+    toggle (ControlId::saturationOnButton, saturationOnIndex, { 28, 295, 29, 21 }, { "saturation-switch.png", 28, 21 }, Lamp::amber),
+    toggle (ControlId::saturationAutoLevelOnButton, saturationAutoLevelOnIndex, { 58, 295, 28, 21 }, { "auto-level-switch.png", 29, 21 }, Lamp::green),
+    toggle (ControlId::phaseOnButton, phaseOnIndex, { 130, 241, 33, 35 }, { "phase-switch.png", 33, 35 }, Lamp::amber),
+    knob (ControlId::inputVolKnob, inputVolIndex, { 35, 232, 49, 49 }, "knob-49.png", 0.5f),
+    knob (ControlId::meqLowPeakKnob, meqLowPeakIndex, { 161, 96, 58, 57 }, "knob-58x57.png", 0.0f),
+    knob (ControlId::meqMidDipKnob, meqMidDipIndex, { 434, 75, 58, 57 }, "knob-58x57.png", 0.0f),
+    knob (ControlId::meqHighPeakKnob, meqHighPeakIndex, { 694, 96, 58, 57 }, "knob-58x57.png", 0.0f),
+    knob (ControlId::eqpLowBoostKnob, eqpLowBoostIndex, { 173, 336, 58, 58 }, "knob-58.png", 0.0f),
+    knob (ControlId::eqpLowAttenKnob, eqpLowAttenIndex, { 283, 336, 58, 58 }, "knob-58.png", 0.0f),
+    knob (ControlId::eqpHighBoostKnob, eqpHighBoostIndex, { 459, 336, 58, 58 }, "knob-58.png", 0.0f),
+    knob (ControlId::eqpHighBoostBandwidthKnob, eqpHighBoostBandwidthIndex, { 569, 336, 59, 58 }, "knob-59x58.png", 0.5f),
+    knob (ControlId::eqpHighAttenKnob, eqpHighAttenIndex, { 705, 347, 59, 58 }, "knob-59x58.png", 0.0f),
+    knob (ControlId::outputVolKnob, outputVolIndex, { 35, 353, 49, 49 }, "knob-49.png", 0.5f),
+    selector (ControlId::meqLowFreqKnob, meqLowFreqIndex, { 0, 80, 127, 118 }, { "selector-meq-low.png", 109, 118 }, 5,
+              { 0, 0, 109, 118 }, { { { 79, 4, 29, 10 }, { 92, 20, 29, 10 }, { 97, 39, 30, 10 }, { 92, 60, 28, 10 }, { 79, 74, 36, 13 } } }),
+    selector (ControlId::meqMidFreqKnob, meqMidFreqIndex, { 273, 54, 123, 140 }, { "selector-meq-mid.png", 123, 137 }, 11,
+              { 0, 3, 123, 137 }, { { { 25, 79, 22, 13 }, { 10, 66, 23, 10 }, { 3, 43, 25, 10 }, { 9, 23, 24, 10 }, { 35, 7, 11, 13 }, { 55, 0, 16, 14 },
+                              { 79, 6, 13, 13 }, { 91, 24, 12, 9 }, { 96, 44, 12, 9 }, { 92, 65, 10, 11 }, { 79, 78, 11, 13 } } }),
+    selector (ControlId::meqHighFreqKnob, meqHighFreqIndex, { 535, 77, 132, 118 }, { "selector-meq-high.png", 132, 118 }, 5,
+              { 0, 0, 132, 118 }, { { { 77, 7, 19, 10 }, { 90, 23, 13, 9 }, { 95, 43, 11, 8 }, { 90, 63, 12, 10 }, { 77, 77, 11, 13 } } }),
+    selector (ControlId::eqpLowFreqKnob, eqpLowFreqIndex, { 199, 218, 115, 118 }, { "selector-eqp-low.png", 115, 113 }, 4,
+              { 0, 5, 115, 113 }, { { { 1, 43, 22, 11 }, { 10, 22, 19, 10 }, { 26, 4, 15, 14 }, { 47, 0, 21, 14 } } }),
+    selector (ControlId::eqpHighBoostFreqKnob, eqpHighBoostFreqIndex, { 488, 217, 110, 119 }, { "selector-eqp-high-boost.png", 110, 117 }, 7,
+              { 0, 2, 110, 117 }, { { { 6, 44, 14, 10 }, { 12, 24, 13, 9 }, { 29, 7, 9, 12 }, { 51, 0, 8, 14 }, { 72, 8, 17, 10 }, { 86, 24, 17, 10 }, { 91, 44, 18, 9 } } }),
+    selector (ControlId::eqpHighAttenFreqKnob, eqpHighAttenFreqIndex, { 680, 222, 118, 122 }, { "selector-eqp-high-atten.png", 118, 122 }, 3,
+              { 2, 0, 118, 122 }, { { { 25, 75, 12, 13 }, { 0, 38, 19, 10 }, { 18, 2, 19, 12 } } }),
+    toggle (ControlId::meqOnButton, meqOnIndex, { 382, 170, 36, 17 }, { "meq-switch.png", 36, 17 }, Lamp::amber),
+    toggle (ControlId::eqpOnButton, eqpOnIndex, { 380, 365, 40, 22 }, { "eqp-switch.png", 40, 22 }, Lamp::amber),
+    hotSpot (ControlId::aboutShowButton, { 11, 4, 24, 24 }, "About"),
 } };
+
+// The name screen readers give a control: its row's title, else its parameter's identifier.
+inline std::string accessibleName (const Control& control)
+{
+    return control.title != nullptr ? std::string (control.title) : parameterIdentifier (control.parameter);
+}
 
 // The copy button's second look, shown while slot B is active.
 inline constexpr const char* copyBToAImage = "copy-b-to-a.png";

@@ -66,11 +66,11 @@ protected:
     }
 
     template <typename Widget>
-    Widget& control (const char* member)
+    Widget& control (panel::ControlId id)
     {
-        auto* widget = dynamic_cast<Widget*> (editor->findControl (member));
+        auto* widget = dynamic_cast<Widget*> (editor->findControl (id));
         if (widget == nullptr)
-            throw std::runtime_error (member);
+            throw std::runtime_error ("no control " + std::to_string (static_cast<int> (id)));
         return *widget;
     }
 
@@ -97,7 +97,7 @@ protected:
 TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
 {
     // A drag: from mouse-down to mouse-up, however many values between.
-    auto& input = control<TarvikKnob> ("inputVolKnob_");
+    auto& input = control<TarvikKnob> (panel::ControlId::inputVolKnob);
     input.mouseDown (mouseAt (input, { 24.0f, 24.0f }));
     input.mouseDrag (mouseAt (input, { 24.0f, 14.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (24.0f, 24.0f)));
     input.mouseDrag (mouseAt (input, { 24.0f, 4.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (24.0f, 24.0f)));
@@ -105,7 +105,7 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     EXPECT_EQ (host.take(), GestureRecorder::gesture (inputVolIndex, 2)) << "drag";
 
     // A step legend: the value is heard asynchronously, inside the gesture.
-    auto& selector = control<TarvikOskKnob> ("eqpLowFreqKnob_");
+    auto& selector = control<TarvikOskKnob> (panel::ControlId::eqpLowFreqKnob);
     const auto& area = panel::control (panel::ControlId::eqpLowFreqKnob).stepAreas[2];
     const juce::Point<float> legend (static_cast<float> (area.x) + 1.0f, static_cast<float> (area.y) + 1.0f);
     selector.mouseDown (mouseAt (selector, legend));
@@ -114,13 +114,13 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     EXPECT_EQ (host.take(), GestureRecorder::gesture (eqpLowFreqIndex)) << "step legend";
 
     // A switch.
-    control<Tarvik2StateButton> ("saturationOnButton_").triggerClick();
+    control<Tarvik2StateButton> (panel::ControlId::saturationOnButton).triggerClick();
     runMessages();
     EXPECT_EQ (host.take(), GestureRecorder::gesture (saturationOnIndex)) << "switch";
 
     // A double-click: JUCE calls it after the second release; its return value is a gesture of its
     // own, after the press's valueless one.
-    auto& peak = control<TarvikKnob> ("meqLowPeakKnob_");
+    auto& peak = control<TarvikKnob> (panel::ControlId::meqLowPeakKnob);
     processor.setParameterNotifyingHost (meqLowPeakIndex, 0.7f);
     editor->timerCallback();
     host.take();
@@ -132,7 +132,7 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     EXPECT_FLOAT_EQ (processor.getParameter (meqLowPeakIndex), 0.0f);
 
     // A wheel movement: one gesture over its notches, ended after a short pause.
-    auto& output = control<TarvikKnob> ("outputVolKnob_");
+    auto& output = control<TarvikKnob> (panel::ControlId::outputVolKnob);
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
     EXPECT_EQ (host.take(), "b20 v20 v20") << "still turning";
@@ -146,7 +146,7 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
     EXPECT_EQ (host.take(), GestureRecorder::gesture (outputVolIndex)) << "key";
 
     // A/B: every value re-sent in index order, each inside a gesture of its own.
-    control<Tarvik2StateButton> ("abButton_").triggerClick();
+    control<Tarvik2StateButton> (panel::ControlId::abButton).triggerClick();
     runMessages();
     std::string begins, values, ends;
     for (int index = 0; index < numParameters; ++index)
@@ -163,9 +163,9 @@ TEST_F (EditGestureTest, EveryKindOfEditIsOneGesture)
 // back into the editor as it goes.
 TEST_F (EditGestureTest, AGestureStillOpenEndsOnceWhenTheEditorCloses)
 {
-    auto& output = control<TarvikKnob> ("outputVolKnob_");
+    auto& output = control<TarvikKnob> (panel::ControlId::outputVolKnob);
     output.mouseWheelMove (mouseAt (output, { 24.0f, 24.0f }, {}), notch (0.2f));
-    auto& input = control<TarvikKnob> ("inputVolKnob_");
+    auto& input = control<TarvikKnob> (panel::ControlId::inputVolKnob);
     input.mouseDown (mouseAt (input, { 24.0f, 24.0f }));
     input.mouseDrag (mouseAt (input, { 24.0f, 14.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (24.0f, 24.0f)));
     editor.reset();
@@ -229,7 +229,7 @@ TEST (FineControl, WheelAndKeysMoveByFixedSteps)
 // The readout shows the host's own text for the knob under the mouse and follows it while turned.
 TEST_F (EditGestureTest, ReadoutShowsTheHostsTextWhileHoveredOrTurned)
 {
-    auto& output = control<TarvikKnob> ("outputVolKnob_");
+    auto& output = control<TarvikKnob> (panel::ControlId::outputVolKnob);
     const auto hostText = [this] { return this->hostText (outputVolIndex); };
     EXPECT_FALSE (editor->getValueReadout().isVisible());
 

@@ -43,8 +43,8 @@ TEST (EditorStress, AutomationProgramsAndSlotsFromTwoThreadsLoseNoUpdate)
     processor.setPlayConfigDetails (2, 2, 44100.0, 64);
     processor.prepareToPlay (44100.0, 64);
     OSK_QX3AudioProcessorEditor editor (processor);
-    auto* abButton = dynamic_cast<juce::Button*> (editor.findControl ("abButton_"));
-    auto* copyButton = dynamic_cast<juce::Button*> (editor.findControl ("abCopyButton_"));
+    auto* abButton = dynamic_cast<juce::Button*> (editor.findControl (panel::ControlId::abButton));
+    auto* copyButton = dynamic_cast<juce::Button*> (editor.findControl (panel::ControlId::abCopyButton));
     ASSERT_NE (abButton, nullptr);
     ASSERT_NE (copyButton, nullptr);
 
@@ -74,15 +74,15 @@ TEST (EditorStress, AutomationProgramsAndSlotsFromTwoThreadsLoseNoUpdate)
         if (row.parameter == panel::noParameter)
             continue;
 
-        auto* component = editor.findControl (row.member);
+        auto* component = editor.findControl (row.id);
         const float value = processor.getParameter (row.parameter);
 
         if (auto* button = dynamic_cast<juce::Button*> (component))
-            EXPECT_EQ (button->getToggleState(), isSwitchOn (value)) << row.member;
+            EXPECT_EQ (button->getToggleState(), isSwitchOn (value)) << panel::accessibleName (row);
         else if (row.widget == panel::Widget::selector)
-            EXPECT_EQ (dynamic_cast<TarvikOskKnob*> (component)->currentFrame(), selectorPosition (row.parameter, value)) << row.member;
+            EXPECT_EQ (dynamic_cast<TarvikOskKnob*> (component)->currentFrame(), selectorPosition (row.parameter, value)) << panel::accessibleName (row);
         else
-            EXPECT_FLOAT_EQ (static_cast<float> (dynamic_cast<juce::Slider*> (component)->getValue()), value) << row.member;
+            EXPECT_FLOAT_EQ (static_cast<float> (dynamic_cast<juce::Slider*> (component)->getValue()), value) << panel::accessibleName (row);
     }
 }
 } // namespace

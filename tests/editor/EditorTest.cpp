@@ -52,10 +52,10 @@ protected:
     }
 
     template <typename Widget>
-    Widget& control (const char* member)
+    Widget& control (panel::ControlId id)
     {
-        auto* widget = dynamic_cast<Widget*> (editor->findControl (member));
-        EXPECT_NE (widget, nullptr) << member;
+        auto* widget = dynamic_cast<Widget*> (editor->findControl (id));
+        EXPECT_NE (widget, nullptr) << static_cast<int> (id);
         return *widget;
     }
 
@@ -80,27 +80,27 @@ TEST_F (EditorTest, EveryControlStandsWhereTheLayoutPutsItWithItsValueAndNothing
 
     for (const auto& row : panel::controls)
     {
-        auto* component = window.findControl (row.member);
-        ASSERT_NE (component, nullptr) << row.member;
-        EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)) << row.member;
-        EXPECT_GT (window.getPanel().getIndexOfChildComponent (component), previousOrder) << row.member << ": later controls lie above";
+        auto* component = window.findControl (row.id);
+        ASSERT_NE (component, nullptr) << panel::accessibleName (row);
+        EXPECT_EQ (component->getBounds(), juce::Rectangle<int> (row.bounds.x, row.bounds.y, row.bounds.width, row.bounds.height)) << panel::accessibleName (row);
+        EXPECT_GT (window.getPanel().getIndexOfChildComponent (component), previousOrder) << panel::accessibleName (row) << ": later controls lie above";
         previousOrder = window.getPanel().getIndexOfChildComponent (component);
 
         if (auto* knob = dynamic_cast<TarvikKnob*> (component))
         {
-            EXPECT_FLOAT_EQ (static_cast<float> (knob->getValue()), processor.getParameter (row.parameter)) << row.member;
-            EXPECT_EQ (knob->getDoubleClickReturnValue(), static_cast<double> (row.doubleClickValue)) << row.member;
+            EXPECT_FLOAT_EQ (static_cast<float> (knob->getValue()), processor.getParameter (row.parameter)) << panel::accessibleName (row);
+            EXPECT_EQ (knob->getDoubleClickReturnValue(), static_cast<double> (row.doubleClickValue)) << panel::accessibleName (row);
             EXPECT_EQ (knob->getTitle(), juce::String (parameterIdentifier (row.parameter)));
         }
 
         if (row.widget == panel::Widget::selector)
         {
-            EXPECT_EQ (dynamic_cast<juce::Slider*> (component)->getInterval(), 1.0 / (row.frames - 1)) << row.member;
+            EXPECT_EQ (dynamic_cast<juce::Slider*> (component)->getInterval(), 1.0 / (row.frames - 1)) << panel::accessibleName (row);
         }
 
         if (row.widget == panel::Widget::toggle && row.parameter != panel::noParameter)
         {
-            EXPECT_EQ (dynamic_cast<juce::Button*> (component)->getToggleState(), processor.getParameter (row.parameter) > 0.0f) << row.member;
+            EXPECT_EQ (dynamic_cast<juce::Button*> (component)->getToggleState(), processor.getParameter (row.parameter) > 0.0f) << panel::accessibleName (row);
         }
     }
 
@@ -136,7 +136,7 @@ TEST_F (EditorTest, ControlsShowTheArtworkFrameOfTheirValue)
         processor.setParameter (c.parameter, c.value);
         tick();
         const auto& row = panel::control (c.control);
-        auto* component = editor->findControl (row.member);
+        auto* component = editor->findControl (row.id);
         const auto shown = component->createComponentSnapshot (component->getLocalBounds(), false, 1.0f);
 
         const auto strip = artworkImage (row.image).oneX;
@@ -157,7 +157,7 @@ TEST_F (EditorTest, ControlsShowTheArtworkFrameOfTheirValue)
             for (int x = 0; x < expected.getWidth(); ++x)
                 differing += shown.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
 
-        EXPECT_EQ (differing, 0) << row.member << " at " << c.value << " should show frame " << c.frame;
+        EXPECT_EQ (differing, 0) << panel::accessibleName (row) << " at " << c.value << " should show frame " << c.frame;
     }
 }
 
@@ -172,10 +172,10 @@ TEST_F (EditorTest, HostChangesShowAtTheNextTickWithoutBeingSentBack)
 
     processor.setParameter (meqMidDipIndex, 0.7f);
     processor.setParameter (saturationOnIndex, 1.0f);
-    EXPECT_EQ (control<TarvikKnob> ("meqMidDipKnob_").getValue(), 0.0) << "not before the tick";
+    EXPECT_EQ (control<TarvikKnob> (panel::ControlId::meqMidDipKnob).getValue(), 0.0) << "not before the tick";
     tick();
-    EXPECT_FLOAT_EQ (static_cast<float> (control<TarvikKnob> ("meqMidDipKnob_").getValue()), 0.7f);
-    EXPECT_TRUE (control<juce::Button> ("saturationOnButton_").getToggleState());
+    EXPECT_FLOAT_EQ (static_cast<float> (control<TarvikKnob> (panel::ControlId::meqMidDipKnob).getValue()), 0.7f);
+    EXPECT_TRUE (control<juce::Button> (panel::ControlId::saturationOnButton).getToggleState());
     processor.setParameter (meqMidDipIndex, 0.2f);
     tick();
     tick();
@@ -188,7 +188,7 @@ TEST_F (EditorTest, HostChangesShowAtTheNextTickWithoutBeingSentBack)
     processor.setCurrentProgram (5);
     host.reports.clear();
     tick();
-    EXPECT_TRUE (control<juce::Button> ("abButton_").getToggleState());
+    EXPECT_TRUE (control<juce::Button> (panel::ControlId::abButton).getToggleState());
     EXPECT_EQ (editor->getPresetMenu().getCurrentName(), "Other.to3p");
     EXPECT_TRUE (host.reports.empty());
 }
@@ -216,7 +216,7 @@ TEST_F (EditorTest, SlotSwitchResendsEveryValueInOrderAndCopySendsNothing)
     open();
     tick();
     host.reports.clear();
-    auto& ab = control<juce::Button> ("abButton_");
+    auto& ab = control<juce::Button> (panel::ControlId::abButton);
     ab.setToggleState (true, juce::sendNotificationSync);
 
     ASSERT_EQ (host.reports.size(), static_cast<std::size_t> (numParameters));
@@ -229,7 +229,7 @@ TEST_F (EditorTest, SlotSwitchResendsEveryValueInOrderAndCopySendsNothing)
     host.reports.clear();
     processor.parametersChanged = false;
     processor.presetChanged = false;
-    control<juce::Button> ("abCopyButton_").triggerClick();
+    control<juce::Button> (panel::ControlId::abCopyButton).triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_TRUE (host.reports.empty());
     EXPECT_FALSE (processor.parametersChanged.load());
@@ -238,7 +238,7 @@ TEST_F (EditorTest, SlotSwitchResendsEveryValueInOrderAndCopySendsNothing)
 
     ab.setToggleState (false, juce::sendNotificationSync);
     tick();
-    EXPECT_FLOAT_EQ (static_cast<float> (control<TarvikKnob> ("meqLowPeakKnob_").getValue()), 0.9f);
+    EXPECT_FLOAT_EQ (static_cast<float> (control<TarvikKnob> (panel::ControlId::meqLowPeakKnob).getValue()), 0.9f);
 }
 
 using test::pressAt;
@@ -247,7 +247,7 @@ using test::pressAt;
 TEST_F (EditorTest, ClickingAStepLegendSendsItsStep)
 {
     open();
-    auto& selector = control<TarvikOskKnob> ("eqpLowFreqKnob_");
+    auto& selector = control<TarvikOskKnob> (panel::ControlId::eqpLowFreqKnob);
     const auto& row = panel::control (panel::ControlId::eqpLowFreqKnob);
 
     for (int step : { 2, 0, 3, 1 })
@@ -273,7 +273,7 @@ TEST_F (EditorTest, DoubleClickReturnsKnobsToTheirRestingValues)
             continue;
 
         const bool restsInTheMiddle = row.parameter == inputVolIndex || row.parameter == outputVolIndex || row.parameter == eqpHighBoostBandwidthIndex;
-        EXPECT_EQ (dynamic_cast<juce::Slider*> (editor->findControl (row.member))->getDoubleClickReturnValue(), restsInTheMiddle ? 0.5 : 0.0) << row.member;
+        EXPECT_EQ (dynamic_cast<juce::Slider*> (editor->findControl (row.id))->getDoubleClickReturnValue(), restsInTheMiddle ? 0.5 : 0.0) << panel::accessibleName (row);
     }
 }
 } // namespace
@@ -346,24 +346,24 @@ TEST_F (EditorTest, ControlsAreNamedAndReadForScreenReaders)
 
     for (const auto& row : panel::controls)
     {
-        auto* component = editor->findControl (row.member);
-        EXPECT_TRUE (component->isAccessible()) << row.member;
-        EXPECT_TRUE (component->getTitle().isNotEmpty()) << row.member;
+        auto* component = editor->findControl (row.id);
+        EXPECT_TRUE (component->isAccessible()) << panel::accessibleName (row);
+        EXPECT_TRUE (component->getTitle().isNotEmpty()) << panel::accessibleName (row);
 
         if (row.parameter == panel::noParameter)
             continue;
 
-        EXPECT_EQ (component->getTitle(), juce::String (parameterIdentifier (row.parameter))) << row.member;
+        EXPECT_EQ (component->getTitle(), juce::String (parameterIdentifier (row.parameter))) << panel::accessibleName (row);
 
         if (auto* slider = dynamic_cast<juce::Slider*> (component))
         {
             EXPECT_EQ (slider->getTextFromValue (slider->getValue()), juce::String (parameterValueText (row.parameter, processor.getParameter (row.parameter))))
-                << row.member;
+                << panel::accessibleName (row);
         }
     }
 
-    auto& output = control<juce::Slider> ("outputVolKnob_");
-    auto& lowFrequency = control<juce::Slider> ("meqLowFreqKnob_");
+    auto& output = control<juce::Slider> (panel::ControlId::outputVolKnob);
+    auto& lowFrequency = control<juce::Slider> (panel::ControlId::meqLowFreqKnob);
     EXPECT_EQ (output.getTextFromValue (output.getValue()), "10.00db");
     EXPECT_EQ (lowFrequency.getTextFromValue (lowFrequency.getValue()), "500 Hz");
     EXPECT_EQ (lowFrequency.getValueFromText ("1000 Hz"), 1.0) << "a value a screen reader types";

@@ -21,21 +21,22 @@ TEST_F (OptionMenuTest, OverlaysStartHiddenAboveThePanelInTheirOrder)
 {
     struct Case
     {
-        const char* member;
+        const char* name;
+        juce::Component* overlay;
         juce::Rectangle<int> bounds;
     };
 
-    int previous = editor->getPanel().getIndexOfChildComponent (editor->findControl ("aboutShowButton_"));
+    int previous = editor->getPanel().getIndexOfChildComponent (editor->findControl (panel::ControlId::aboutShowButton));
 
-    for (const auto& c : { Case { "aboutContainer_", { 186, 106, 430, 240 } }, Case { "savePresetBrowser_", { 0, 0, 800, 450 } },
-                           Case { "overwritePresetComponent_", { 158, 126, 486, 200 } }, Case { "alert_", { 158, 126, 486, 200 } } })
+    for (const auto& c : { Case { "about", &editor->getAboutPanel(), { 186, 106, 430, 240 } },
+                           Case { "browser", &editor->getSavePresetBrowser(), { 0, 0, 800, 450 } },
+                           Case { "overwrite", &editor->getOverwriteComponent(), { 158, 126, 486, 200 } },
+                           Case { "alert", &editor->getAlert(), { 158, 126, 486, 200 } } })
     {
-        auto* overlay = editor->findControl (c.member);
-        ASSERT_NE (overlay, nullptr) << c.member;
-        EXPECT_FALSE (overlay->isVisible()) << c.member;
-        EXPECT_EQ (overlay->getBounds(), c.bounds) << c.member;
-        EXPECT_GT (editor->getPanel().getIndexOfChildComponent (overlay), previous) << c.member;
-        previous = editor->getPanel().getIndexOfChildComponent (overlay);
+        EXPECT_FALSE (c.overlay->isVisible()) << c.name;
+        EXPECT_EQ (c.overlay->getBounds(), c.bounds) << c.name;
+        EXPECT_GT (editor->getPanel().getIndexOfChildComponent (c.overlay), previous) << c.name;
+        previous = editor->getPanel().getIndexOfChildComponent (c.overlay);
     }
 
     EXPECT_EQ (modal(), nullptr);
@@ -282,7 +283,7 @@ TEST_F (OptionMenuTest, AboutPanelShowsTheVersionRightOfItsCaptionAndAnyClickClo
     EXPECT_FALSE (about.isVisible());
     EXPECT_EQ (about.getBounds(), juce::Rectangle<int> (186, 106, 430, 240));
 
-    dynamic_cast<juce::Button*> (editor->findControl ("aboutShowButton_"))->triggerClick();
+    dynamic_cast<juce::Button&> (*editor->findControl (panel::ControlId::aboutShowButton)).triggerClick();
     runMessages();
     ASSERT_TRUE (about.isVisible());
     EXPECT_EQ (about.getVersionText(), juce::String (identity::version) + " (64bit)");
@@ -312,9 +313,10 @@ TEST_F (OptionMenuTest, EveryOverlayIsModalAndNestedOnesBorrowFromTheirOwner)
     const auto blocked = [] (juce::Component& component) { return component.isCurrentlyBlockedByAnotherModalComponent(); };
     const auto expectPanelBlocked = [&] (bool expected, const char* while_)
     {
-        for (const auto* member : { "fileButton_", "presetMenu_", "presetIncButton_", "bypassButton_", "inputVolKnob_", "meqLowFreqKnob_",
-                                    "abButton_", "aboutShowButton_" })
-            EXPECT_EQ (blocked (*editor->findControl (member)), expected) << member << " while " << while_;
+        using panel::ControlId;
+        for (const auto id : { ControlId::fileButton, ControlId::presetMenu, ControlId::presetIncButton, ControlId::bypassButton,
+                               ControlId::inputVolKnob, ControlId::meqLowFreqKnob, ControlId::abButton, ControlId::aboutShowButton })
+            EXPECT_EQ (blocked (*editor->findControl (id)), expected) << static_cast<int> (id) << " while " << while_;
     };
 
     auto& newFolder = *browser().getNewFolderComponent();

@@ -96,8 +96,8 @@ protected:
                                     .transformedBy (editor.getPanel().getTransform())
                                     .roundToInt();
             auto* hit = editor.getComponentAt (centre);
-            auto* control = editor.findControl (row.member);
-            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << row.member << " at " << where;
+            auto* control = editor.findControl (row.id);
+            EXPECT_TRUE (hit == control || (control != nullptr && control->isParentOf (hit))) << panel::accessibleName (row) << " at " << where;
         }
     }
 

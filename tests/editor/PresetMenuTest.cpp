@@ -109,7 +109,7 @@ protected:
 TEST_F (PresetMenuTest, NumbersItemsDepthFirstAndWrapsAround)
 {
     makeFiles ({ "r1.to3p", "r2.to3p", "A/a1.to3p", "A/a2.to3p", "B/b1.to3p", "notes.txt", "A/a3.xml" });
-    TarvikOptionMenuTree menu ("presetMenu_");
+    TarvikOptionMenuTree menu ("Preset");
     attach (menu);
 
     ASSERT_TRUE (menu.setCurrentName ("A\\a2.to3p"));
@@ -161,7 +161,7 @@ TEST_F (PresetMenuTest, OrderIgnoresCaseAndOddNamesAreLeftOut)
     ASSERT_GE (handle, 0);
     ::close (handle);
 
-    TarvikOptionMenuTree menu ("presetMenu_");
+    TarvikOptionMenuTree menu ("Preset");
     attach (menu);
     EXPECT_FALSE (menu.setCurrentName ("ALPHA.to3p")); // another name, even where letter case is not told apart
     EXPECT_EQ (menu.getText(), "ALPHA");
@@ -196,7 +196,7 @@ TEST_F (PresetMenuTest, LoadsPresetsThroughTheProcessor)
                               Case { "Missing.to3p", patch::notAPatch }, Case { "Folder.to3p", patch::notAPatch }, Case { "", patch::notAPatch } })
     {
         OSK_QX3AudioProcessor processor;
-        TarvikOskQX3PresetMenu menu ("presetMenu_");
+        TarvikOskQX3PresetMenu menu ("Preset");
         attach (menu);
         menu.setCurrentName ("Init.to3p");
 
@@ -213,7 +213,7 @@ TEST_F (PresetMenuTest, ModifiedMarkFollowsTheSound)
     writePreset ("Loud.to3p");
     writePreset ("Next.to3p");
     OSK_QX3AudioProcessor processor;
-    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    TarvikOskQX3PresetMenu menu ("Preset");
     attach (menu);
     ASSERT_EQ (menu.loadPreset (processor, "Loud.to3p"), patch::presetLoaded);
 
@@ -246,7 +246,7 @@ TEST_F (PresetMenuTest, ModifiedMarkFollowsTheSound)
 TEST_F (PresetMenuTest, ChoosingReloadsOnlyWhatTheLabelDoesNotShow)
 {
     makeFiles ({ "A/a1.to3p", "A/a2.to3p", "r1.to3p" });
-    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    TarvikOskQX3PresetMenu menu ("Preset");
     attach (menu);
     ChoiceListener listener (menu);
     ASSERT_TRUE (menu.setCurrentName ("r1.to3p"));
@@ -284,7 +284,7 @@ TEST_F (PresetMenuTest, SavingCreatesFoldersAndShowsTheNewFile)
 {
     OSK_QX3AudioProcessor processor;
     processor.setParameterNotifyingHost (inputVolIndex, presetInputVol);
-    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    TarvikOskQX3PresetMenu menu ("Preset");
     attach (menu);
 
     struct Case
@@ -320,7 +320,7 @@ protected:
     {
         OSK_QX3AudioProcessor processor;
         processor.setParameterNotifyingHost (inputVolIndex, 0.1f);
-        TarvikOskQX3PresetMenu menu ("presetMenu_");
+        TarvikOskQX3PresetMenu menu ("Preset");
         attach (menu);
         const auto keptName = kept.getRelativePathFrom (root).replaceCharacter ('/', '\\');
         ASSERT_TRUE (menu.setCurrentName (keptName));
@@ -370,7 +370,7 @@ TEST_F (FailedSaveTest, FolderThatCannotBeWrittenIsReported)
 TEST_F (PresetMenuTest, TheFactoryLibraryIsOnTopAndStepsWithinItself)
 {
     OSK_QX3AudioProcessor processor;
-    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    TarvikOskQX3PresetMenu menu ("Preset");
     attach (menu);
 
     // No user preset yet: a fresh slot's name is not listed, and the arrows go through the library.
@@ -458,7 +458,7 @@ TEST_F (PresetMenuTest, PathsLeadingOutsideTheFolderAreNeverOpened)
     ASSERT_TRUE (elsewhere.createSymbolicLink (root.getChildFile ("LinkedFolder"), false));
     const auto before = bytesOf (outside);
 
-    TarvikOskQX3PresetMenu menu ("presetMenu_");
+    TarvikOskQX3PresetMenu menu ("Preset");
     attach (menu);
 
     for (const auto& name : { juce::String ("..\\..\\..\\Elsewhere\\Loud.to3p"), outside.getFullPathName(), juce::String ("Linked.to3p"),

@@ -165,7 +165,7 @@ TEST (Widgets, StepLegendClickSelectsItsStepWithoutStartingADrag)
 
 TEST (Widgets, KnobsReportTheirParameterNameAndValueText)
 {
-    TarvikKnob knob ("outputVolKnob_");
+    TarvikKnob knob ("Output");
     knob.setParameter (outputVolIndex);
     knob.setValue (0.75, juce::dontSendNotification);
     EXPECT_EQ (knob.getTitle(), "outputVol");

@@ -112,7 +112,7 @@ TEST (Artwork, KnobPointersStandAtTheirValues)
             {
                 const double expected = artwork::knobAngle (artwork::knobFrameValue (frame, control.frames));
                 EXPECT_LT (angleBetween (pointerAngle (strip, frame, frameHeight, centre, scale), expected), 4.0 * degree)
-                    << control.member << " frame " << frame << " at " << scale << "x";
+                    << control.image << " frame " << frame << " at " << scale << "x";
             }
         }
     }
@@ -136,7 +136,7 @@ TEST (Artwork, SelectorPointersPointAtTheirStepLegends)
                 const auto legend = artwork::centreOf (control.stepAreas[static_cast<std::size_t> (step)]);
                 const double towardsLegend = artwork::angleTowards (dial, legend);
                 EXPECT_LT (angleBetween (pointerAngle (strip, step, frameHeight, centreInFrame, scale), towardsLegend), 4.0 * degree)
-                    << control.member << " step " << step << " at " << scale << "x";
+                    << control.image << " step " << step << " at " << scale << "x";
             }
         }
     }
@@ -149,8 +149,8 @@ TEST (Artwork, SelectorDialsLieInsideTheirDrawAreasAndClearOfTheirLegends)
         if (control.widget != panel::Widget::selector)
             continue;
         const auto c = artwork::legendCircle (control).centre;
-        EXPECT_TRUE (control.drawArea.contains (static_cast<int> (c.x), static_cast<int> (c.y))) << control.member;
-        EXPECT_GT (artwork::selectorClearRadius (control), 25.0) << control.member;
+        EXPECT_TRUE (control.drawArea.contains (static_cast<int> (c.x), static_cast<int> (c.y))) << control.image;
+        EXPECT_GT (artwork::selectorClearRadius (control), 25.0) << control.image;
     }
 }
 
