@@ -29,24 +29,27 @@ Paint controlPainter (const panel::Control& control)
 
 Paint otherPainter (const panel::Bitmap& bitmap)
 {
-    const std::string name = bitmap.image;
     const int w = bitmap.width, h = bitmap.height, frameHeight = bitmap.height / bitmap.frames;
     const auto button = [w, frameHeight] (juce::String caption)
     { return Paint ([w, frameHeight, caption] (int s) { return paintDialogButton (w, frameHeight, caption, s); }); };
 
-    if (name == "background.png")            return [] (int s) { return paintBackground (s); };
-    if (name == panel::copyBToAImage)        return [w, frameHeight] (int s) { return paintKick (w, frameHeight, "B > A", s); };
-    if (name == "about.png")                 return [w, h] (int s) { return paintAbout (w, h, s); };
-    if (name == "dialog.png")                return [w, h] (int s) { return paintDialogBackground (w, h, s); };
-    if (name == "browser.png")               return [w, h] (int s) { return paintBrowserBackground (w, h, s); };
-    if (name == "browser-title-save-as.png") return [w, h] (int s) { return paintBrowserTitle (w, h, "SAVE AS", s); };
-    if (name == "button-ok.png")             return button ("OK");
-    if (name == "button-cancel.png")         return button ("CANCEL");
-    if (name == "button-save.png")           return button ("SAVE");
-    if (name == "button-new-folder.png")     return button ("NEW FOLDER");
-    if (name == "icon-warning.png")          return [w, h] (int s) { return paintIcon (Icon::warning, w, h, s); };
-    if (name == "icon-smile.png")            return [w, h] (int s) { return paintIcon (Icon::smile, w, h, s); };
-    if (name == "icon-sad.png")              return [w, h] (int s) { return paintIcon (Icon::sad, w, h, s); };
+    using panel::BitmapId;
+    switch (bitmap.id)
+    {
+        case BitmapId::background: return [] (int s) { return paintBackground (s); };
+        case BitmapId::copyBToA: return [w, frameHeight] (int s) { return paintKick (w, frameHeight, "B > A", s); };
+        case BitmapId::about: return [w, h] (int s) { return paintAbout (w, h, s); };
+        case BitmapId::dialog: return [w, h] (int s) { return paintDialogBackground (w, h, s); };
+        case BitmapId::browser: return [w, h] (int s) { return paintBrowserBackground (w, h, s); };
+        case BitmapId::browserTitleSaveAs: return [w, h] (int s) { return paintBrowserTitle (w, h, "SAVE AS", s); };
+        case BitmapId::buttonOk: return button ("OK");
+        case BitmapId::buttonCancel: return button ("CANCEL");
+        case BitmapId::buttonSave: return button ("SAVE");
+        case BitmapId::buttonNewFolder: return button ("NEW FOLDER");
+        case BitmapId::iconWarning: return [w, h] (int s) { return paintIcon (Icon::warning, w, h, s); };
+        case BitmapId::iconSmile: return [w, h] (int s) { return paintIcon (Icon::smile, w, h, s); };
+        case BitmapId::iconSad: return [w, h] (int s) { return paintIcon (Icon::sad, w, h, s); };
+    }
     return {};
 }
 } // namespace

@@ -34,7 +34,7 @@ void drawControl (juce::Graphics& g, const ImageLookup& lookup, const panel::Con
 {
     if (control.image == nullptr)
         return;
-    const std::string name = (slotB && control.id == panel::ControlId::abCopyButton) ? panel::copyBToAImage : control.image;
+    const std::string name = (slotB && control.id == panel::ControlId::abCopyButton) ? panel::bitmap (panel::BitmapId::copyBToA).image : control.image;
     const auto strip = lookup (name, scale);
     const int frameHeight = control.imageHeight / control.frames;
     auto target = control.bounds;
@@ -51,7 +51,7 @@ void drawControl (juce::Graphics& g, const ImageLookup& lookup, const panel::Con
 
 juce::Image composite (const ImageLookup& lookup, const State& state, int scale)
 {
-    auto panelImage = lookup ("background.png", scale).createCopy();
+    auto panelImage = lookup (panel::bitmap (panel::BitmapId::background).image, scale).createCopy();
     juce::Graphics g (panelImage);
     for (const auto& control : panel::controls)
         drawControl (g, lookup, control, frameFor (control, state), scale, state.on);
@@ -102,7 +102,7 @@ juce::Image sheet (const ImageLookup& lookup, panel::Widget widget, int scale)
             columns = std::max (columns, widget == panel::Widget::knob ? knobColumns : control.frames);
         }
 
-    const auto background = lookup ("background.png", scale);
+    const auto background = lookup (panel::bitmap (panel::BitmapId::background).image, scale);
     juce::Image image (juce::Image::ARGB, columns * cell * scale, rows * cell * scale, true);
     juce::Graphics g (image);
     g.fillAll (juce::Colours::darkgrey);

@@ -12,6 +12,11 @@ ArtworkImage artworkImage (const char* fileName)
              artwork::image (name.upToLastOccurrenceOf (".png", false, false).toStdString() + "@2x.png") };
 }
 
+ArtworkImage artworkImage (panel::BitmapId id)
+{
+    return artworkImage (panel::bitmap (id).image);
+}
+
 void drawArtwork (juce::Graphics& g, const ArtworkImage& image, juce::Rectangle<int> area)
 {
     const bool dense = image.twoX.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;

@@ -2,6 +2,8 @@
 // through JUCE's image cache; each with its twice-sized companion for high-density screens.
 #pragma once
 
+#include "panel/PanelLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace osk
@@ -14,6 +16,9 @@ struct ArtworkImage
 
 // Invalid images when no bitmap of that name exists: the widgets then draw nothing.
 ArtworkImage artworkImage (const char* fileName);
+
+// A bitmap of the panel's table that is not a control's own.
+ArtworkImage artworkImage (panel::BitmapId id);
 
 // Draws the image stretched into `area`, from the 2x bitmap when the context's physical scale is
 // above 1 and one exists; nothing for an invalid image.

@@ -3,9 +3,10 @@
 #include "UserManual.h"
 
 #include "ArtworkData.h"
-#include "ProductIdentity.h"
 #include "core/FactoryPresets.h"
 #include "core/PresetLibrary.h"
+#include "PanelBounds.h"
+#include "ProductIdentity.h"
 
 #include <cmath>
 #include <utility>
@@ -14,11 +15,6 @@ namespace osk
 {
 namespace
 {
-juce::Rectangle<int> boundsOf (const panel::Rect& rect)
-{
-    return { rect.x, rect.y, rect.width, rect.height };
-}
-
 juce::String accessibleTitle (const panel::Control& control)
 {
     return panel::accessibleName (control);
@@ -34,7 +30,7 @@ OSK_QX3AudioProcessorEditor::OSK_QX3AudioProcessorEditor (OSK_QX3AudioProcessor&
     addAndMakeVisible (panel);
 
     copyAToB = artworkImage (panel::control (panel::ControlId::abCopyButton).image);
-    copyBToA = artworkImage (panel::copyBToAImage);
+    copyBToA = artworkImage (panel::BitmapId::copyBToA);
 
     for (const auto& row : panel::controls)
     {

@@ -32,7 +32,7 @@ juce::AffineTransform panelFit (juce::Rectangle<int> area, int unitsHigh) noexce
 
 PanelSurface::PanelSurface() : juce::Component ("panel")
 {
-    background = artworkImage ("background.png");
+    background = artworkImage (panel::BitmapId::background);
     setSize (panel::width, panel::height);
     setOpaque (true);
 }

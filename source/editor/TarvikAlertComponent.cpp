@@ -15,7 +15,7 @@ constexpr int iconTop = 12;
 
 TarvikAlertComponent::TarvikAlertComponent (const juce::String& name) : juce::Component (name)
 {
-    background = artworkImage ("dialog.png");
+    background = artworkImage (panel::BitmapId::dialog);
     setSize (panel::dialogBounds.width, panel::dialogBounds.height);
     icon = iconImage (iconKind);
 
@@ -47,10 +47,10 @@ ArtworkImage TarvikAlertComponent::buttonImage (int code)
 {
     switch (code)
     {
-        case cancelImage: return artworkImage ("button-cancel.png");
-        case saveImage: return artworkImage ("button-save.png");
-        case newFolderImage: return artworkImage ("button-new-folder.png");
-        default: return artworkImage ("button-ok.png");
+        case cancelImage: return artworkImage (panel::BitmapId::buttonCancel);
+        case saveImage: return artworkImage (panel::BitmapId::buttonSave);
+        case newFolderImage: return artworkImage (panel::BitmapId::buttonNewFolder);
+        default: return artworkImage (panel::BitmapId::buttonOk);
     }
 }
 
@@ -58,9 +58,9 @@ ArtworkImage TarvikAlertComponent::iconImage (int kind)
 {
     switch (kind)
     {
-        case smileIcon: return artworkImage ("icon-smile.png");
-        case sadIcon: return artworkImage ("icon-sad.png");
-        default: return artworkImage ("icon-warning.png");
+        case smileIcon: return artworkImage (panel::BitmapId::iconSmile);
+        case sadIcon: return artworkImage (panel::BitmapId::iconSad);
+        default: return artworkImage (panel::BitmapId::iconWarning);
     }
 }
 

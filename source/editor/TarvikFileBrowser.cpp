@@ -3,6 +3,7 @@
 
 #include "OverlayModality.h"
 #include "panel/PanelLayout.h"
+#include "PanelBounds.h"
 
 namespace osk
 {
@@ -12,7 +13,7 @@ constexpr int buttonX = 639, buttonWidth = 108, buttonHeight = 30;
 constexpr int newFolderButtonY = 328, okButtonY = 366, cancelButtonY = 404;
 constexpr int titleCentreX = 686, titleTop = 17;
 const juce::Rectangle<int> listingBounds { 13, 7, 560, 433 };
-const juce::Rectangle<int> newFolderDialogBounds { 77, 80, 486, 200 };
+const juce::Rectangle<int> newFolderDialogBounds = boundsOf (panel::browserNewFolderBounds);
 
 void setButtonImage (Tarvik2StateKickButton& button, int code)
 {
@@ -32,7 +33,7 @@ int flagsForMode (int mode)
 
 ArtworkImage titleFor (int)
 {
-    return artworkImage ("browser-title-save-as.png"); // the only title this product shows
+    return artworkImage (panel::BitmapId::browserTitleSaveAs); // the only title this product shows
 }
 } // namespace
 
@@ -62,7 +63,7 @@ void TarvikFileBrowser::build (int browserFlags)
     fileFilter = std::make_unique<juce::WildcardFileFilter> (selectsFiles ? wildcard : juce::String(),
                                                              selectsFolders ? juce::String ("*") : juce::String(), "Presets");
 
-    background = artworkImage ("browser.png");
+    background = artworkImage (panel::BitmapId::browser);
     titleImage = titleFor (titleKind);
     setSize (panel::browserBounds.width, panel::browserBounds.height);
 

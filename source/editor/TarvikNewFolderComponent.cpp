@@ -22,7 +22,7 @@ TarvikNewFolderComponent::TarvikNewFolderComponent (const juce::String& name, ju
                                                     const juce::String& prompt)
     : juce::Component (name), browser (browserToUse)
 {
-    background = artworkImage ("dialog.png");
+    background = artworkImage (panel::BitmapId::dialog);
     setSize (panel::dialogBounds.width, panel::dialogBounds.height);
 
     titleText_.setText (prompt, juce::dontSendNotification);

@@ -2,12 +2,13 @@
 #include "TarvikOskQX3PresetBrowser.h"
 
 #include "OverlayModality.h"
+#include "PanelBounds.h"
 
 namespace osk
 {
 namespace
 {
-const juce::Rectangle<int> overwriteBounds { 157, 125, 486, 200 };
+const juce::Rectangle<int> overwriteBounds = boundsOf (panel::browserOverwriteBounds);
 // In the right column, between the title and NEW FOLDER.
 const juce::Rectangle<int> factoryListBounds { 590, 58, 198, 258 };
 } // namespace

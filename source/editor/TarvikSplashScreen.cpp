@@ -25,7 +25,7 @@ juce::Font panelFontWithCapHeight (float capHeight)
 
 TarvikSplashScreen::TarvikSplashScreen (const juce::String& name) : juce::Component (name)
 {
-    background = artworkImage ("about.png");
+    background = artworkImage (panel::BitmapId::about);
     setSize (panel::aboutBounds.width, panel::aboutBounds.height);
 
     const auto& area = panel::aboutVersionLabel;

@@ -201,36 +201,71 @@ inline std::string accessibleName (const Control& control)
     return control.title != nullptr ? std::string (control.title) : parameterIdentifier (control.parameter);
 }
 
-// The copy button's second look, shown while slot B is active.
-inline constexpr const char* copyBToAImage = "copy-b-to-a.png";
+// Bitmaps that are not a control's own (sizes at 1x; every one also exists at 2x), known by BitmapId.
+enum class BitmapId
+{
+    background,
+    copyBToA, // the copy button's second look, shown while slot B is active
+    about,
+    dialog,
+    browser,
+    browserTitleSaveAs,
+    buttonOk,
+    buttonCancel,
+    buttonSave,
+    buttonNewFolder,
+    iconWarning,
+    iconSmile,
+    iconSad // the last
+};
 
-// Overlays, hidden until shown.
-inline constexpr Rect aboutBounds { 186, 106, 430, 240 };
-inline constexpr Rect dialogBounds { 158, 126, 486, 200 };
-inline constexpr Rect browserBounds { 0, 0, width, height };
-
-// Bitmaps that are not a control's own (sizes at 1x; every one also exists at 2x).
 struct Bitmap
 {
+    BitmapId id;
     const char* image;
     int width, height, frames;
 };
 
+inline constexpr int dialogWidth = 486;
+inline constexpr int dialogHeight = 200;
+inline constexpr int aboutWidth = 430;
+inline constexpr int aboutHeight = 240;
+
 inline constexpr std::array<Bitmap, 13> otherBitmaps { {
-    { "background.png", width, height, 1 },
-    { "copy-b-to-a.png", 67, 66, 2 },
-    { "about.png", 430, 240, 1 },
-    { "dialog.png", 486, 200, 1 },
-    { "browser.png", 518, 226, 1 },
-    { "browser-title-save-as.png", 100, 20, 1 },
-    { "button-ok.png", 108, 60, 2 },
-    { "button-cancel.png", 108, 60, 2 },
-    { "button-save.png", 108, 60, 2 },
-    { "button-new-folder.png", 108, 60, 2 },
-    { "icon-warning.png", 50, 50, 1 },
-    { "icon-smile.png", 50, 50, 1 },
-    { "icon-sad.png", 50, 50, 1 },
+    { BitmapId::background, "background.png", width, height, 1 },
+    { BitmapId::copyBToA, "copy-b-to-a.png", 67, 66, 2 },
+    { BitmapId::about, "about.png", aboutWidth, aboutHeight, 1 },
+    { BitmapId::dialog, "dialog.png", dialogWidth, dialogHeight, 1 },
+    { BitmapId::browser, "browser.png", 518, 226, 1 },
+    { BitmapId::browserTitleSaveAs, "browser-title-save-as.png", 100, 20, 1 },
+    { BitmapId::buttonOk, "button-ok.png", 108, 60, 2 },
+    { BitmapId::buttonCancel, "button-cancel.png", 108, 60, 2 },
+    { BitmapId::buttonSave, "button-save.png", 108, 60, 2 },
+    { BitmapId::buttonNewFolder, "button-new-folder.png", 108, 60, 2 },
+    { BitmapId::iconWarning, "icon-warning.png", 50, 50, 1 },
+    { BitmapId::iconSmile, "icon-smile.png", 50, 50, 1 },
+    { BitmapId::iconSad, "icon-sad.png", 50, 50, 1 },
 } };
+
+static_assert (otherBitmaps.size() == static_cast<std::size_t> (BitmapId::iconSad) + 1, "a row for every BitmapId");
+static_assert ([] {
+    for (std::size_t i = 0; i < otherBitmaps.size(); ++i)
+        if (otherBitmaps[i].id != static_cast<BitmapId> (i))
+            return false;
+    return true;
+}(), "the rows in BitmapId order");
+
+constexpr const Bitmap& bitmap (BitmapId id) noexcept { return otherBitmaps[static_cast<std::size_t> (id)]; }
+
+// Overlays, hidden until shown, where they lie: over the panel, and the dialogs the save browser
+// opens, within it. Every dialog is the dialog bitmap's size.
+constexpr Rect dialogAt (int x, int y) noexcept { return { x, y, dialogWidth, dialogHeight }; }
+
+inline constexpr Rect aboutBounds { 186, 106, aboutWidth, aboutHeight };
+inline constexpr Rect dialogBounds = dialogAt (158, 126);          // the message dialog and the overwrite question
+inline constexpr Rect browserBounds { 0, 0, width, height };
+inline constexpr Rect browserOverwriteBounds = dialogAt (157, 125); // in the browser
+inline constexpr Rect browserNewFolderBounds = dialogAt (77, 80);   // in the browser's file pane
 
 // The about panel's version text (a label the editor fills in), right of the panel's printed "Version:".
 inline constexpr Rect aboutVersionLabel { 75, 18, 360, 16 };
