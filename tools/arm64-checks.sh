@@ -51,6 +51,6 @@ if grep -q 'SKIPPED' "$logs/render.log"; then
 fi
 grep 'largest difference' "$logs/render.log"
 
-# The dynamic sections, and the package.
-ctest --test-dir build-arm64 --output-on-failure -R '^(Bundles\.NeedNoX11ToLoad|Package\.BuildsCleanAndInstalls|Package\.PurgeLeavesNothing)$'
+# The NEON file's symbols, the dynamic sections, and the package.
+ctest --test-dir build-arm64 --output-on-failure -R '^(VectorKernels\.OnlyTheirTablesAreVisible|Bundles\.NeedNoX11ToLoad|Package\.BuildsCleanAndInstalls|Package\.PurgeLeavesNothing)$'
 echo "arm64-checks: build-arm64/tests/install/package-root/osk-qx3_*_arm64.deb and build-arm64/osk-qx3-*-linux-aarch64.tar.gz"

@@ -4,7 +4,7 @@
 string(REPLACE "|" ";" objects "${OBJECTS}")
 
 foreach(object IN LISTS objects)
-  execute_process(COMMAND nm --defined-only --extern-only "${object}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  execute_process(COMMAND "${NM}" --defined-only --extern-only "${object}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "nm could not read ${object}")
@@ -14,7 +14,7 @@ foreach(object IN LISTS objects)
   set(tables 0)
 
   foreach(line IN LISTS lines)
-    if(line MATCHES "_ZN3osk6vector1[0-9]avx(2|512)KernelsE$")
+    if(line MATCHES "_ZN3osk6vector1[0-9](avx2|avx512|neon)KernelsE$")
       math(EXPR tables "${tables} + 1")
     elseif(NOT line STREQUAL "" AND NOT line MATCHES "DW\\.ref\\.__gxx_personality_v0$")
       message(FATAL_ERROR "${object} shows more than its kernel table: ${line}")
