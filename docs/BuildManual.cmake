@@ -15,10 +15,16 @@ endfunction()
 # The panel and its dialogs, drawn in a home folder of the manual's own, so neither the user's
 # zoom nor their documents folder shows up, and nothing is written into them. The panel is drawn
 # by the same command as the README's picture.
-# The preset folder holds two subfolders, so the browser shows what a user's would.
+# The preset folder (where the program says it is in that home) holds two subfolders, so the
+# browser shows what a user's would.
 set(home "${WORK}/home")
-file(MAKE_DIRECTORY "${home}/Documents/Tarvik/Presets/OSK-QX3/Mastering" "${home}/Documents/Tarvik/Presets/OSK-QX3/Vocals")
 set(draw "${CMAKE_COMMAND}" -E env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "${OSK_QX3}")
+execute_process(COMMAND ${draw} presets --folder OUTPUT_VARIABLE preset_folder OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+string(FIND "${preset_folder}" "${home}/" at)
+if(failed OR NOT at EQUAL 0)
+  message(FATAL_ERROR "osk-qx3 presets --folder gave \"${preset_folder}\", not a folder in ${home}")
+endif()
+file(MAKE_DIRECTORY "${preset_folder}/Mastering" "${preset_folder}/Vocals")
 run(${draw} snapshot -o panel@2x.png --scale 2)
 run(${draw} snapshot -o setting.png --set inputVol=0.55 --set meqLowFreq=0.25 --set meqLowPeak=0.35
     --set meqMidFreq=0.4 --set meqMidDip=0.3 --set eqpLowFreq=0.6667 --set eqpLowBoost=0.5 --set eqpLowAtten=0.3

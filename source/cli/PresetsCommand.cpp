@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/VstPresetFile.h"
 #include "core/FactoryPresets.h"
+#include "core/PresetLibrary.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ namespace osk::cli
 {
 namespace
 {
-const char* const presetsHelp = R"(usage: osk-qx3 presets [--vst3 DIR]
+const char* const presetsHelp = R"(usage: osk-qx3 presets [--vst3 DIR | --folder]
 
 Lists the factory presets by folder and name, as --preset takes them.
 
@@ -19,6 +20,7 @@ options:
   --vst3 DIR            write each as a VST3 preset file instead, DIR/<name>.vstpreset (the
                         plug-in's whole state with the preset in its first program; one folder,
                         as hosts such as Ardour read no folder below it)
+  --folder              print the folder the plug-in keeps your own presets in instead
 )";
 
 const char* const presetsExamples = R"(
@@ -50,7 +52,13 @@ int writeVst3Presets (const juce::File& folder)
 int runPresets (Arguments& args)
 {
     std::string vst3Folder;
+    bool folder = false;
     const auto option = [&] (const std::string& word) -> std::optional<int> {
+        if (word == "--folder")
+        {
+            folder = true;
+            return std::nullopt;
+        }
         if (word != "--vst3")
             return usage ("unknown option " + word, presetsHelp);
         if (! args.value (vst3Folder) || vst3Folder.empty())
@@ -60,6 +68,15 @@ int runPresets (Arguments& args)
 
     if (const auto status = readOptions (args, { presetsHelp, presetsExamples }, nullptr, option))
         return *status;
+
+    if (folder && ! vst3Folder.empty())
+        return usage ("--folder and --vst3 exclude each other", presetsHelp);
+
+    if (folder)
+    {
+        std::printf ("%s\n", PresetLibrary::defaultFolder().getFullPathName().toRawUTF8());
+        return success;
+    }
 
     if (! vst3Folder.empty())
         return writeVst3Presets (inWorkingDirectory (vst3Folder));

@@ -173,6 +173,14 @@ TEST_F (CliTest, PresetAndSetGiveTheSameOutput)
     for (const auto& name : names)
         EXPECT_NE (FactoryPresets::findNamed (name), nullptr) << name;
     EXPECT_TRUE (names.contains ("Vocals/Vocal Air"));
+
+    // And where the user's own presets are kept, in the home it runs in.
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    const auto where = runProgram ({ "presets", "--folder" }, folder);
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    ASSERT_EQ (where.status, 0) << where.output;
+    EXPECT_EQ (where.output.trim(), PresetLibrary::defaultFolderIn (folder.getChildFile ("Documents")).getFullPathName());
 }
 
 // A host state saved by the processor renders like the same values given with --set.
@@ -231,6 +239,7 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
         { { "render", "in.wav", "-o", "out.wav", "--quality", "best" }, 2, "--quality needs standard or high" },
         { { "params", "--save", "no-such-folder/x.to3p" }, 1, "cannot write the preset" },
         { { "presets", "--vst3" }, 2, "--vst3 takes a folder" },
+        { { "presets", "--folder", "--vst3", "out" }, 2, "exclude each other" },
         { { "render", "in.wav", "-o", "out.wav", "--preset", "Drums/No Such Preset" }, 2, "cannot read" },
         { { "params", "--save" }, 2, "--save takes a file name" },
         { { "frobnicate" }, 2, "unknown command" },
