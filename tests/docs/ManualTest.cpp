@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace osk
 {
@@ -57,6 +58,85 @@ TEST (Manual, HasEverySectionAndNamesEveryParameter)
     for (int index = 0; index < numParameters; ++index)
         EXPECT_TRUE (body.contains (parameterIdentifier (index))) << parameterIdentifier (index);
     EXPECT_TRUE (text.contains (juce::String ("Version ") + OSK_VERSION));
+}
+
+// The text sources the manual and the manual page are made from.
+juce::String source (const char* name)
+{
+    return juce::File (OSK_DOCS_DIR).getChildFile (name).loadFileAsString();
+}
+
+// The manual's table of controls lists each selector's steps as the program labels them: the
+// numbers in order, the unit they share once at the end ("200, 300, 500, 700, 1000 Hz").
+TEST (Manual, ListsEachSelectorsStepsAsTheProgramLabelsThem)
+{
+    const auto rows = juce::StringArray::fromLines (source ("manual.md"));
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        if (parameterTable[static_cast<std::size_t> (index)].kind != ParameterKind::selector)
+            continue;
+
+        juce::StringArray numbers;
+        juce::String unit;
+        for (int position = 0; position < selectorPositionCount (index); ++position)
+        {
+            const juce::String label (selectorLabel (index, position));
+            numbers.add (label.upToFirstOccurrenceOf (" ", false, false));
+            unit = label.fromFirstOccurrenceOf (" ", false, false);
+        }
+        const auto expected = numbers.joinIntoString (", ") + " " + unit;
+
+        const auto identifier = "`" + juce::String (parameterIdentifier (index)) + "`";
+        int found = 0;
+        for (const auto& row : rows)
+        {
+            if (! row.startsWith ("|") || ! row.contains ("| " + identifier + " |"))
+                continue;
+            ++found;
+            juce::StringArray cells;
+            cells.addTokens (row, "|", "");
+            EXPECT_EQ (cells[3].trim(), expected) << identifier;
+        }
+        EXPECT_EQ (found, 1) << identifier << " has no row of its own in the table of controls";
+    }
+}
+
+// The manual page of osk-qx3 names every option the program's help gives for its commands, and
+// none that no command takes.
+TEST (ManualPage, NamesTheOptionsOfEveryCommandAsTheProgramDoes)
+{
+    const auto page = source ("osk-qx3.1.md");
+    const auto isOption = [] (const juce::String& word) { return word.startsWith ("--") && juce::CharacterFunctions::isLowerCase (word[2]); };
+    std::set<juce::String> helped { "--help" };
+
+    for (const char* command : { "render", "response", "measure", "params", "presets", "demo", "snapshot" })
+    {
+        const auto help = run ({ OSK_CLI_PATH, command, "--help" }).value_or ("");
+        ASSERT_TRUE (help.isNotEmpty()) << command;
+        juce::StringArray words;
+        words.addTokens (help, " ,[]()|\n", "");
+        std::set<juce::String> options;
+        for (const auto& word : words)
+            if (isOption (word))
+                options.insert (word);
+
+        for (const auto& option : options)
+        {
+            helped.insert (option);
+            EXPECT_TRUE (page.contains ("\\" + option + "**")) << "the manual page does not name " << option << " (" << command << ")";
+        }
+    }
+
+    juce::StringArray pageWords;
+    pageWords.addTokens (page.replace ("\\--", " --").replace ("**", " "), " ,[]()|*\n", "");
+    std::set<juce::String> named;
+    for (const auto& word : pageWords)
+        if (isOption (word))
+            named.insert (word);
+
+    for (const auto& option : named)
+        EXPECT_EQ (helped.count (option), 1u) << "the manual page names " << option << ", which no command's help gives";
 }
 
 juce::Image loadImage (const juce::File& file)
