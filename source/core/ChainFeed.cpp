@@ -7,35 +7,37 @@ namespace osk
 {
 namespace
 {
-int chainIndexOf (ParameterIndex index) noexcept
-{
-    return parameterTable[static_cast<std::size_t> (index)].chainEntry;
-}
-
 float valueOf (const ParameterValues& values, ParameterIndex index) noexcept
 {
     return values[static_cast<std::size_t> (index)].load (std::memory_order_relaxed);
 }
 
-void write (TarvikPtc& chain, ParameterIndex index, float value)
+std::size_t indexOf (ChainSection section) noexcept
 {
-    chain.setParameter (chainIndexOf (index), value);
+    return static_cast<std::size_t> (section);
 }
 
-PultecMeq5Band& bandOf (TarvikPtc& chain, std::size_t band)
-{
-    PultecMeq5Band* const bands[] = { &chain.meqLow, &chain.meqMid, &chain.meqHigh };
-    return *bands[band];
-}
+// The sections are updated after every filter's coefficients, the saturation stage first.
+constexpr ChainSection sectionOrder[] { ChainSection::saturation, ChainSection::midrange, ChainSection::program };
 } // namespace
 
 ChainFeed::ChainFeed()
-    : bands { { { meqLowFreqIndex, meqLowPeakIndex, 0.0f, {} }, { meqMidFreqIndex, meqMidDipIndex, 0.0f, {} },
-                { meqHighFreqIndex, meqHighPeakIndex, 0.0f, {} } } },
-      programSelectors { eqpLowFreqIndex, eqpHighBoostFreqIndex, eqpHighAttenFreqIndex },
-      programAmounts { { { eqpLowBoostIndex, {} }, { eqpLowAttenIndex, {} }, { eqpHighBoostIndex, {} },
-                         { eqpHighBoostBandwidthIndex, {} }, { eqpHighAttenIndex, {} } } }
 {
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+    {
+        const int index = parameterTable[static_cast<std::size_t> (parameter)].chainEntry;
+
+        if (index == notInChain)
+            continue;
+
+        const auto& row = chainParameterTable[static_cast<std::size_t> (index)];
+        auto& entry = entries[static_cast<std::size_t> (index)];
+        entry.parameter = static_cast<ParameterIndex> (parameter);
+        entry.role = row.role;
+        entry.section = row.section;
+        entry.filter = row.filter;
+    }
+
     prepare();
 }
 
@@ -43,145 +45,106 @@ void ChainFeed::prepare() noexcept
 {
     blockRampLength = blocksPerAmountChange;
 
-    for (auto& band : bands)
+    for (auto& entry : entries)
     {
-        band.amountRamp.length = blockRampLength;
-        band.amountRamp.finish();
+        entry.ramp.length = blockRampLength;
+        entry.ramp.finish();
     }
-
-    for (auto& amount : programAmounts)
-    {
-        amount.ramp.length = blockRampLength;
-        amount.ramp.finish();
-    }
-}
-
-void ChainFeed::writeSwitch (TarvikPtc& chain, ParameterIndex index, bool on)
-{
-    write (chain, index, on ? 1.0f : 0.0f);
 }
 
 void ChainFeed::applyAll (TarvikPtc& chain, const ParameterValues& values)
 {
-    midrangeOn = isSwitchOn (valueOf (values, meqOnIndex));
-    writeSwitch (chain, meqOnIndex, midrangeOn);
-
-    for (std::size_t b = 0; b < bands.size(); ++b)
+    for (std::size_t index = 0; index < entries.size(); ++index)
     {
-        auto& band = bands[b];
-        band.lastSelector = valueOf (values, band.selector);
-        const float amount = valueOf (values, band.amount);
-        write (chain, band.selector, band.lastSelector);
-        write (chain, band.amount, amount);
-        bandOf (chain, b).updateCoefficients();
-        band.amountRamp.restAt (amount);
+        auto& entry = entries[index];
+        const float value = valueOf (values, entry.parameter);
+
+        switch (entry.role)
+        {
+            case ChainRole::sectionSwitch:
+                entry.on = isSwitchOn (value);
+                chain.setParameter (static_cast<int> (index), entry.on ? 1.0f : 0.0f);
+                break;
+            case ChainRole::selector:
+                entry.last = value;
+                chain.setParameter (static_cast<int> (index), value);
+                break;
+            case ChainRole::amount:
+                chain.setParameter (static_cast<int> (index), value);
+                entry.ramp.restAt (value);
+                break;
+        }
     }
 
-    programOn = isSwitchOn (valueOf (values, eqpOnIndex));
-    writeSwitch (chain, eqpOnIndex, programOn);
-
-    for (std::size_t s = 0; s < programSelectors.size(); ++s)
-    {
-        lastProgramSelectors[s] = valueOf (values, programSelectors[s]);
-        write (chain, programSelectors[s], lastProgramSelectors[s]);
-    }
-
-    for (auto& amount : programAmounts)
-    {
-        const float value = valueOf (values, amount.amount);
-        write (chain, amount.amount, value);
-        amount.ramp.restAt (value);
-    }
-
-    chain.eqp.updateCoefficients();
-
-    saturationOn = isSwitchOn (valueOf (values, saturationOnIndex));
-    writeSwitch (chain, saturationOnIndex, saturationOn);
+    for (std::size_t filter = 0; filter < numFilters; ++filter)
+        chain.updateCoefficientsOf (static_cast<ChainFilter> (filter));
 
     // The chain's reset armed every fade to jump: each section starts fully on or off.
-    chain.updateSaturationSection();
-    chain.updateMidrangeSection();
-    chain.updateProgramSection();
+    updateSections (chain, { true, true, true });
 }
 
-bool ChainFeed::advanceAmount (TarvikPtc& chain, LinearRamp& ramp, ParameterIndex amount, const ParameterValues& values)
+bool ChainFeed::feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const ParameterValues& values)
 {
-    ramp.setTargetIfChanged (valueOf (values, amount));
+    const float value = valueOf (values, entry.parameter);
 
-    if (ramp.isFinished())
-        return false;
+    switch (entry.role)
+    {
+        case ChainRole::sectionSwitch:
+        {
+            const bool on = isSwitchOn (value);
+            if (on == entry.on)
+                return false;
+            entry.on = on;
+            chain.setParameter (index, on ? 1.0f : 0.0f);
+            return true;
+        }
+        case ChainRole::selector:
+            if (value == entry.last)
+                return false;
+            entry.last = value;
+            chain.setParameter (index, value);
+            return true;
+        case ChainRole::amount:
+            entry.ramp.setTargetIfChanged (value);
+            if (entry.ramp.isFinished())
+                return false;
+            entry.ramp.advance();
+            chain.setParameter (index, entry.ramp.current);
+            return true;
+    }
 
-    ramp.advance();
-    write (chain, amount, ramp.current);
-    return true;
+    return false;
 }
 
 void ChainFeed::feedBlock (TarvikPtc& chain, const ParameterValues& values)
 {
-    for (std::size_t b = 0; b < bands.size(); ++b)
-    {
-        auto& band = bands[b];
-        const bool amountMoved = advanceAmount (chain, band.amountRamp, band.amount, values);
-        const float selector = valueOf (values, band.selector);
+    std::array<bool, numFilters> filtersChanged {};
+    std::array<bool, 3> switched {};
 
-        if (selector != band.lastSelector)
-        {
-            write (chain, band.selector, selector);
-            band.lastSelector = selector;
-        }
-        else if (! amountMoved)
-        {
+    for (std::size_t index = 0; index < entries.size(); ++index)
+    {
+        auto& entry = entries[index];
+
+        if (! feedEntry (chain, entry, static_cast<int> (index), values))
             continue;
-        }
 
-        bandOf (chain, b).updateCoefficients();
+        if (entry.role == ChainRole::sectionSwitch)
+            switched[indexOf (entry.section)] = true;
+        else
+            filtersChanged[static_cast<std::size_t> (entry.filter)] = true;
     }
 
-    bool programChanged = false;
+    for (std::size_t filter = 0; filter < numFilters; ++filter)
+        if (filtersChanged[filter])
+            chain.updateCoefficientsOf (static_cast<ChainFilter> (filter));
 
-    for (auto& amount : programAmounts)
-        programChanged |= advanceAmount (chain, amount.ramp, amount.amount, values);
-
-    std::array<float, 3> selectors {};
-    bool selectorsChanged = false;
-
-    for (std::size_t s = 0; s < programSelectors.size(); ++s)
-    {
-        selectors[s] = valueOf (values, programSelectors[s]);
-        selectorsChanged |= selectors[s] != lastProgramSelectors[s];
-    }
-
-    if (selectorsChanged)
-    {
-        lastProgramSelectors = selectors;
-
-        for (std::size_t s = 0; s < programSelectors.size(); ++s)
-            write (chain, programSelectors[s], selectors[s]);
-    }
-
-    if (selectorsChanged || programChanged)
-        chain.eqp.updateCoefficients();
-
-    feedSwitch (chain, saturationOn, saturationOnIndex, values);
-    feedSwitch (chain, midrangeOn, meqOnIndex, values);
-    feedSwitch (chain, programOn, eqpOnIndex, values);
+    updateSections (chain, switched);
 }
 
-void ChainFeed::feedSwitch (TarvikPtc& chain, bool& remembered, ParameterIndex index, const ParameterValues& values)
+void ChainFeed::updateSections (TarvikPtc& chain, const std::array<bool, 3>& which)
 {
-    const bool on = isSwitchOn (valueOf (values, index));
-
-    if (on == remembered)
-        return;
-
-    writeSwitch (chain, index, on);
-    remembered = on;
-
-    if (index == saturationOnIndex)
-        chain.updateSaturationSection();
-    else if (index == meqOnIndex)
-        chain.updateMidrangeSection();
-    else
-        chain.updateProgramSection();
+    for (const auto section : sectionOrder)
+        if (which[indexOf (section)])
+            chain.updateSection (section);
 }
 } // namespace osk

@@ -1,8 +1,11 @@
 // Brings the plug-in parameters into the chain before each block: EQ amounts glide in eight equal
 // per-block steps, selectors and section switches act at once (the sections fade themselves).
+// The feed walks the tables: every plug-in parameter that names a chain entry (Parameters.h) feeds
+// it as the chain's row for that entry says (its role, its section, the filter it sets).
 // Audio thread only: prepare and applyAll run inside prepareToPlay, feedBlock inside processBlock.
 #pragma once
 
+#include "dsp/ChainParameters.h"
 #include "dsp/LinearRamp.h"
 #include "Parameters.h"
 
@@ -27,37 +30,32 @@ public:
     // The chain must have just been reset.
     void applyAll (TarvikPtc& chain, const ParameterValues& values);
 
-    // Recomputes coefficients only for a band or section whose selector changed or whose amount
-    // moved, and updates a section only when its switch changed.
+    // Recomputes coefficients only for a filter whose selector changed or whose amount moved, and
+    // updates a section only when its switch changed.
     void feedBlock (TarvikPtc& chain, const ParameterValues& values);
 
 private:
-    struct BandFeed
+    // What the feed keeps of one chain entry: the parameter that feeds it, and its last value (a
+    // selector), its state (a switch) or its glide (an amount).
+    struct EntryFeed
     {
-        ParameterIndex selector;
-        ParameterIndex amount;
-        float lastSelector = 0.0f;
-        LinearRamp amountRamp;
-    };
-
-    struct AmountFeed
-    {
-        ParameterIndex amount;
+        ParameterIndex parameter = bypassIndex;
+        ChainRole role = ChainRole::sectionSwitch;
+        ChainSection section = ChainSection::midrange;
+        ChainFilter filter = ChainFilter::none;
+        float last = 0.0f;
+        bool on = false;
         LinearRamp ramp;
     };
 
-    // Advances an amount ramp towards the parameter; true when it moved and was written into the chain.
-    static bool advanceAmount (TarvikPtc& chain, LinearRamp& ramp, ParameterIndex amount, const ParameterValues& values);
-    void feedSwitch (TarvikPtc& chain, bool& remembered, ParameterIndex index, const ParameterValues& values);
-    static void writeSwitch (TarvikPtc& chain, ParameterIndex index, bool on);
+    static constexpr std::size_t numFilters = static_cast<std::size_t> (ChainFilter::none);
 
-    bool midrangeOn = false;
-    std::array<BandFeed, 3> bands;
-    bool programOn = false;
-    std::array<ParameterIndex, 3> programSelectors;
-    std::array<float, 3> lastProgramSelectors {};
-    std::array<AmountFeed, 5> programAmounts;
+    // Writes the entry's parameter into the chain if it changed (an amount by one step of its glide);
+    // true when it did.
+    static bool feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const ParameterValues& values);
+    static void updateSections (TarvikPtc& chain, const std::array<bool, 3>& which);
+
+    std::array<EntryFeed, numChainParameters> entries;
     int blockRampLength = blocksPerAmountChange;
-    bool saturationOn = false;
 };
 } // namespace osk

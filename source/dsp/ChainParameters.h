@@ -35,6 +35,17 @@ enum class ChainSection
     saturation
 };
 
+// The filter whose coefficients an entry sets: one of the mid-range bands, the program section,
+// or none (a section switch).
+enum class ChainFilter
+{
+    midrangeLow,
+    midrangeMid,
+    midrangeHigh,
+    program,
+    none
+};
+
 enum class ChainRole
 {
     sectionSwitch, // 1.0 or 0.0: the section's fade target
@@ -49,6 +60,7 @@ struct ChainParameterRow
     ChainParameter index;
     ChainSection section;
     ChainRole role;
+    ChainFilter filter;
     float lowest;                      // the control is clamped to lowest..1
     float& (*control) (TarvikPtc&);    // the section control the entry mirrors into; none for a switch
 };

@@ -89,7 +89,11 @@ public:
     void processStereoBlock (float* left, float* right, int numSamples) override;
     void processMonoBlock (float* samples, int numSamples) override;
 
+    // Recomputes one filter's coefficients from its controls (a band, or the program section).
+    void updateCoefficientsOf (ChainFilter filter);
+
     // Section updates: a jump when armed by reset, a restart of the filters when switched on, then a fade.
+    void updateSection (ChainSection section);
     void updateMidrangeSection();
     void updateProgramSection();
     void updateSaturationSection();
@@ -222,23 +226,23 @@ namespace osk
 {
 // One row per entry of the chain's `parameters`, in index order.
 inline constexpr std::array<ChainParameterRow, numChainParameters> chainParameterTable { {
-    { chainMeqOn, ChainSection::midrange, ChainRole::sectionSwitch, 0.0f, nullptr },
-    { chainMeqLowFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.frequencyControl; } },
-    { chainMeqLowPeak, ChainSection::midrange, ChainRole::amount, -1.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.amountControl; } }, // also cuts
-    { chainMeqMidFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.frequencyControl; } },
-    { chainMeqMidDip, ChainSection::midrange, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.amountControl; } },
-    { chainMeqHighFreq, ChainSection::midrange, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.frequencyControl; } },
-    { chainMeqHighPeak, ChainSection::midrange, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.amountControl; } },
-    { chainEqpOn, ChainSection::program, ChainRole::sectionSwitch, 0.0f, nullptr },
-    { chainEqpLowFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowFrequencyControl; } },
-    { chainEqpLowBoost, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowBoostControl; } },
-    { chainEqpLowAtten, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowAttenControl; } },
-    { chainEqpHighBoostFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostFrequencyControl; } },
-    { chainEqpHighBoost, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostControl; } },
-    { chainEqpHighBoostBandwidth, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.bandwidthControl; } },
-    { chainEqpHighAttenFreq, ChainSection::program, ChainRole::selector, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenFrequencyControl; } },
-    { chainEqpHighAtten, ChainSection::program, ChainRole::amount, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenControl; } },
-    { chainSaturationOn, ChainSection::saturation, ChainRole::sectionSwitch, 0.0f, nullptr },
+    { chainMeqOn, ChainSection::midrange, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
+    { chainMeqLowFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeLow, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.frequencyControl; } },
+    { chainMeqLowPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeLow, -1.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.amountControl; } }, // also cuts
+    { chainMeqMidFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.frequencyControl; } },
+    { chainMeqMidDip, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.amountControl; } },
+    { chainMeqHighFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.frequencyControl; } },
+    { chainMeqHighPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.amountControl; } },
+    { chainEqpOn, ChainSection::program, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
+    { chainEqpLowFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowFrequencyControl; } },
+    { chainEqpLowBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowBoostControl; } },
+    { chainEqpLowAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowAttenControl; } },
+    { chainEqpHighBoostFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostFrequencyControl; } },
+    { chainEqpHighBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostControl; } },
+    { chainEqpHighBoostBandwidth, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.bandwidthControl; } },
+    { chainEqpHighAttenFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenFrequencyControl; } },
+    { chainEqpHighAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenControl; } },
+    { chainSaturationOn, ChainSection::saturation, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
 } };
 
 static_assert ([] {

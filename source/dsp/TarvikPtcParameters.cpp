@@ -28,6 +28,28 @@ void TarvikPtc::setParameter (int index, float value)
     row.control (*this) = std::clamp (value, row.lowest, 1.0f);
 }
 
+void TarvikPtc::updateCoefficientsOf (ChainFilter filter)
+{
+    switch (filter)
+    {
+        case ChainFilter::midrangeLow: meqLow.updateCoefficients(); break;
+        case ChainFilter::midrangeMid: meqMid.updateCoefficients(); break;
+        case ChainFilter::midrangeHigh: meqHigh.updateCoefficients(); break;
+        case ChainFilter::program: eqp.updateCoefficients(); break;
+        case ChainFilter::none: break;
+    }
+}
+
+void TarvikPtc::updateSection (ChainSection section)
+{
+    switch (section)
+    {
+        case ChainSection::midrange: updateMidrangeSection(); break;
+        case ChainSection::program: updateProgramSection(); break;
+        case ChainSection::saturation: updateSaturationSection(); break;
+    }
+}
+
 SectionFade& TarvikPtc::fadeOf (ChainSection section) noexcept
 {
     return section == ChainSection::midrange ? midrangeFade : section == ChainSection::program ? programFade : saturationFade;
