@@ -53,7 +53,7 @@ enum class ChainRole
     amount
 };
 
-class TarvikPtc;
+struct TarvikPtcState;
 
 struct ChainParameterRow
 {
@@ -62,6 +62,6 @@ struct ChainParameterRow
     ChainRole role;
     ChainFilter filter;
     float lowest;                      // the control is clamped to lowest..1
-    float& (*control) (TarvikPtc&);    // the section control the entry mirrors into; none for a switch
+    float& (*control) (TarvikPtcState&); // the section control the entry mirrors into; none for a switch
 };
 } // namespace osk

@@ -128,9 +128,9 @@ ChainResponse chainResponseOf (const TarvikPtc& chain, const std::vector<double>
     ChainResponse r;
     const bool high = chain.quality() == Quality::high;
     const auto hostRate = static_cast<double> (chain.sampleRate);
-    const auto eqRate = static_cast<double> (chain.meqLow.sampleRate);
-    const auto programRate = static_cast<double> (chain.eqp.sampleRate);
-    const auto saturationRate = static_cast<double> (chain.highPass.sampleRate);
+    const auto eqRate = static_cast<double> (chain.state().meqLow.sampleRate);
+    const auto programRate = static_cast<double> (chain.state().eqp.sampleRate);
+    const auto saturationRate = static_cast<double> (chain.state().highPass.sampleRate);
     const double slope = valveSlopeAtZero();
 
     for (const double f : frequencies)
@@ -141,32 +141,32 @@ ChainResponse chainResponseOf (const TarvikPtc& chain, const std::vector<double>
 
         std::complex<double> midrange = 1.0, program = 1.0, saturation = 1.0, path = 1.0;
 
-        if (chain.midrangeActive)
-            midrange = TarvikPtc::midrangeInputFactor * bandAt (chain.meqLow, eqDelay) * bandAt (chain.meqMid, eqDelay) * bandAt (chain.meqHigh, eqDelay);
+        if (chain.state().midrangeActive)
+            midrange = TarvikPtc::midrangeInputFactor * bandAt (chain.state().meqLow, eqDelay) * bandAt (chain.state().meqMid, eqDelay) * bandAt (chain.state().meqHigh, eqDelay);
 
-        if (chain.programActive)
-            program = TarvikPtc::programInputFactor * coreAt (chain.eqp, programDelay);
+        if (chain.state().programActive)
+            program = TarvikPtc::programInputFactor * coreAt (chain.state().eqp, programDelay);
 
-        if (chain.saturationActive)
+        if (chain.state().saturationActive)
         {
-            saturation = slope * highPassAt (chain.highPass, saturationDelay);
+            saturation = slope * highPassAt (chain.state().highPass, saturationDelay);
 
-            for (const auto* shelf : { &chain.lowEmphasis, &chain.highEmphasis })
+            for (const auto* shelf : { &chain.state().lowEmphasis, &chain.state().highEmphasis })
                 saturation *= shelfAt (shelf->emphasisCoefficients, saturationDelay) * shelfAt (shelf->deEmphasisCoefficients, saturationDelay);
 
             if (! high)
-                saturation *= chain.oversampled ? oversamplingPairAt<4> (f, saturationRate) : oversamplingPairAt<2> (f, saturationRate);
+                saturation *= chain.state().oversampled ? oversamplingPairAt<4> (f, saturationRate) : oversamplingPairAt<2> (f, saturationRate);
         }
 
-        if (chain.oversampled)
+        if (chain.state().oversampled)
             path *= halfBandAt (f, hostRate);
 
         if (high)
         {
-            const double zoneRate = eqRate * static_cast<double> (chain.zoneFactor);
-            path *= chain.zoneFactor == 4 ? oversamplingPairAt<4> (f, zoneRate) : oversamplingPairAt<2> (f, zoneRate);
+            const double zoneRate = eqRate * static_cast<double> (chain.state().zoneFactor);
+            path *= chain.state().zoneFactor == 4 ? oversamplingPairAt<4> (f, zoneRate) : oversamplingPairAt<2> (f, zoneRate);
 
-            if (chain.oversampled)
+            if (chain.state().oversampled)
                 path *= oversamplingLowPassAt<2> (f, eqRate);
         }
 

@@ -52,6 +52,11 @@ void TarvikPtc::selectRealisation (Realisation wanted) noexcept
     forEachOversamplingStage ([this] (auto& stage) { stage.select (running); });
 }
 
+void TarvikPtc::selectOversamplingRealisation (Realisation wanted) noexcept
+{
+    forEachOversamplingStage ([wanted] (auto& stage) { stage.select (wanted); });
+}
+
 template <typename Stage>
 void TarvikPtc::forEachOversamplingStage (Stage&& stage) noexcept
 {

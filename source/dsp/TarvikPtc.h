@@ -54,7 +54,37 @@
 
 namespace osk
 {
-class TarvikPtc : public FxBase
+// The chain's sections and the state between them: the chain's own, changed only through its
+// operations; the response and the tests read it through TarvikPtc::state().
+struct TarvikPtcState
+{
+    bool midrangeActive = false;
+    bool programActive = false;
+    bool saturationActive = false;
+    PultecMeq5Low meqLow;
+    PultecMeq5Mid meqMid;
+    PultecMeq5High meqHigh;
+    SectionFade midrangeFade;
+    PultecEqp1a eqp;
+    SectionFade programFade;
+    TarvikHighPass highPass;
+    EmphasisFilter lowEmphasis;
+    EmphasisFilter highEmphasis;
+    SectionFade saturationFade;
+    bool oversampled = true;
+    OversamplingInterpolator<15, 4> up4x;
+    OversamplingDecimator<15, 4> down4x;
+    OversamplingInterpolator<14, 2> up2x;
+    OversamplingDecimator<14, 2> down2x;
+    HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
+
+    // High: the zone's factor over the mid-range rate (4 or 2; the zone runs on up4x and down4x or
+    // up2x and down2x), and the decimator from the mid-range rate to the host's.
+    std::size_t zoneFactor = 4;
+    OversamplingDecimator<14, 2> hostDown;
+};
+
+class TarvikPtc : public FxBase, private TarvikPtcState
 {
 public:
     static constexpr float oversamplingBelowRate = 68100.0f;
@@ -72,6 +102,13 @@ public:
     // next, with the saturation stage in one vector kernel.
     void selectRealisation (Realisation wanted) noexcept;
     Realisation realisation() const noexcept { return running; }
+
+    // The oversampling stages alone in another realisation (the tests hold the modes against the
+    // direct forms inside a chain that runs its other filters per sample).
+    void selectOversamplingRealisation (Realisation wanted) noexcept;
+
+    // The sections and their state, to read.
+    const TarvikPtcState& state() const noexcept { return *this; }
 
     // The plan for the next setSampleRate, which this also calls; the owner then resets the chain
     // and applies every value, as after a preparation. Allocates nothing.
@@ -98,31 +135,6 @@ public:
     void updateProgramSection();
     void updateSaturationSection();
     void resetSaturationFilters();
-
-    bool midrangeActive = false;
-    bool programActive = false;
-    bool saturationActive = false;
-    PultecMeq5Low meqLow;
-    PultecMeq5Mid meqMid;
-    PultecMeq5High meqHigh;
-    SectionFade midrangeFade;
-    PultecEqp1a eqp;
-    SectionFade programFade;
-    TarvikHighPass highPass;
-    EmphasisFilter lowEmphasis;
-    EmphasisFilter highEmphasis;
-    SectionFade saturationFade;
-    bool oversampled = true;
-    OversamplingInterpolator<15, 4> up4x;
-    OversamplingDecimator<15, 4> down4x;
-    OversamplingInterpolator<14, 2> up2x;
-    OversamplingDecimator<14, 2> down2x;
-    HalfBandInterpolator interpolator; // channel 0 (also mono) and channel 1
-
-    // High: the zone's factor over the mid-range rate (4 or 2; the zone runs on up4x and down4x or
-    // up2x and down2x), and the decimator from the mid-range rate to the host's.
-    std::size_t zoneFactor = 4;
-    OversamplingDecimator<14, 2> hostDown;
 
     // The saturation stage's oversampling factor over the frames it is given.
     std::size_t saturationFactor() const noexcept { return plan == Quality::high ? zoneFactor : oversampled ? 4 : 2; }
@@ -227,21 +239,21 @@ namespace osk
 // One row per entry of the chain's `parameters`, in index order.
 inline constexpr std::array<ChainParameterRow, numChainParameters> chainParameterTable { {
     { chainMeqOn, ChainSection::midrange, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
-    { chainMeqLowFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeLow, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.frequencyControl; } },
-    { chainMeqLowPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeLow, -1.0f, [] (TarvikPtc& c) -> float& { return c.meqLow.amountControl; } }, // also cuts
-    { chainMeqMidFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.frequencyControl; } },
-    { chainMeqMidDip, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqMid.amountControl; } },
-    { chainMeqHighFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.frequencyControl; } },
-    { chainMeqHighPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtc& c) -> float& { return c.meqHigh.amountControl; } },
+    { chainMeqLowFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeLow, 0.0f, [] (TarvikPtcState& c) -> float& { return c.meqLow.frequencyControl; } },
+    { chainMeqLowPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeLow, -1.0f, [] (TarvikPtcState& c) -> float& { return c.meqLow.amountControl; } }, // also cuts
+    { chainMeqMidFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtcState& c) -> float& { return c.meqMid.frequencyControl; } },
+    { chainMeqMidDip, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeMid, 0.0f, [] (TarvikPtcState& c) -> float& { return c.meqMid.amountControl; } },
+    { chainMeqHighFreq, ChainSection::midrange, ChainRole::selector, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtcState& c) -> float& { return c.meqHigh.frequencyControl; } },
+    { chainMeqHighPeak, ChainSection::midrange, ChainRole::amount, ChainFilter::midrangeHigh, 0.0f, [] (TarvikPtcState& c) -> float& { return c.meqHigh.amountControl; } },
     { chainEqpOn, ChainSection::program, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
-    { chainEqpLowFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowFrequencyControl; } },
-    { chainEqpLowBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowBoostControl; } },
-    { chainEqpLowAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.lowAttenControl; } },
-    { chainEqpHighBoostFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostFrequencyControl; } },
-    { chainEqpHighBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highBoostControl; } },
-    { chainEqpHighBoostBandwidth, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.bandwidthControl; } },
-    { chainEqpHighAttenFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenFrequencyControl; } },
-    { chainEqpHighAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtc& c) -> float& { return c.eqp.highAttenControl; } },
+    { chainEqpLowFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.lowFrequencyControl; } },
+    { chainEqpLowBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.lowBoostControl; } },
+    { chainEqpLowAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.lowAttenControl; } },
+    { chainEqpHighBoostFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.highBoostFrequencyControl; } },
+    { chainEqpHighBoost, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.highBoostControl; } },
+    { chainEqpHighBoostBandwidth, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.bandwidthControl; } },
+    { chainEqpHighAttenFreq, ChainSection::program, ChainRole::selector, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.highAttenFrequencyControl; } },
+    { chainEqpHighAtten, ChainSection::program, ChainRole::amount, ChainFilter::program, 0.0f, [] (TarvikPtcState& c) -> float& { return c.eqp.highAttenControl; } },
     { chainSaturationOn, ChainSection::saturation, ChainRole::sectionSwitch, ChainFilter::none, 0.0f, nullptr },
 } };
 

@@ -59,18 +59,18 @@ TEST_F (ChainFeedTest, PrepareAppliesEveryValueAtOnce)
     set (saturationOnIndex, 1.0f);
     prepare();
 
-    EXPECT_EQ (chain().meqMid.amountControl, 0.6f);
+    EXPECT_EQ (chain().state().meqMid.amountControl, 0.6f);
     EXPECT_EQ (chain().getParameter (12), 0.3f);
-    EXPECT_EQ (chain().eqp.highBoostControl, 0.3f);
+    EXPECT_EQ (chain().state().eqp.highBoostControl, 0.3f);
     EXPECT_EQ (chain().getParameter (13), 0.9f);
-    EXPECT_EQ (chain().eqp.bandwidthControl, 0.9f);
+    EXPECT_EQ (chain().state().eqp.bandwidthControl, 0.9f);
 
-    EXPECT_TRUE (chain().midrangeActive);
-    EXPECT_EQ (chain().midrangeFade.mix, 1.0);
-    EXPECT_FALSE (chain().programActive);
-    EXPECT_EQ (chain().programFade.mix, 0.0);
-    EXPECT_TRUE (chain().saturationActive);
-    EXPECT_EQ (chain().saturationFade.mix, 1.0);
+    EXPECT_TRUE (chain().state().midrangeActive);
+    EXPECT_EQ (chain().state().midrangeFade.mix, 1.0);
+    EXPECT_FALSE (chain().state().programActive);
+    EXPECT_EQ (chain().state().programFade.mix, 0.0);
+    EXPECT_TRUE (chain().state().saturationActive);
+    EXPECT_EQ (chain().state().saturationFade.mix, 1.0);
 }
 
 TEST_F (ChainFeedTest, AmountsGlideInEightBlockSteps)
@@ -82,7 +82,7 @@ TEST_F (ChainFeedTest, AmountsGlideInEightBlockSteps)
     {
         processBlock (block == 3 ? 7 : 64); // whatever the block size
         const float expected = 0.125f * static_cast<float> (std::min (block, 8));
-        EXPECT_EQ (chain().meqMid.amountControl, expected) << block;
+        EXPECT_EQ (chain().state().meqMid.amountControl, expected) << block;
         EXPECT_EQ (chain().getParameter (4), expected) << block;
     }
 
@@ -92,8 +92,8 @@ TEST_F (ChainFeedTest, AmountsGlideInEightBlockSteps)
     for (int block = 0; block < 8; ++block)
         processBlock (32);
 
-    EXPECT_NEAR (chain().eqp.bandwidthControl, 0.1f, 1e-6f);
-    EXPECT_EQ (chain().eqp.highBoostControl, 0.0f);
+    EXPECT_NEAR (chain().state().eqp.bandwidthControl, 0.1f, 1e-6f);
+    EXPECT_EQ (chain().state().eqp.highBoostControl, 0.0f);
 }
 
 // A glide restarts only in a band whose selector or amount changed; the others keep running
@@ -103,25 +103,25 @@ TEST_F (ChainFeedTest, SelectorChangeRecomputesOnlyItsBand)
     prepare();
     processBlock (512);
 
-    for (const auto* section : { static_cast<const SZBase2x*> (&chain().meqLow), static_cast<const SZBase2x*> (&chain().meqMid),
-                                 static_cast<const SZBase2x*> (&chain().meqHigh) })
+    for (const auto* section : { static_cast<const SZBase2x*> (&chain().state().meqLow), static_cast<const SZBase2x*> (&chain().state().meqMid),
+                                 static_cast<const SZBase2x*> (&chain().state().meqHigh) })
         ASSERT_EQ (section->rampCounter, section->rampLength);
 
-    ASSERT_EQ (chain().eqp.rampCounter, chain().eqp.rampLength);
+    ASSERT_EQ (chain().state().eqp.rampCounter, chain().state().eqp.rampLength);
 
     set (meqLowFreqIndex, 0.5f);
     processBlock (16); // 32 steps at the EQ rate, fewer than a glide
 
-    EXPECT_EQ (chain().meqLow.frequencyControl, 0.5f);
-    EXPECT_EQ (chain().meqLow.rampCounter, 32);
-    EXPECT_EQ (chain().meqMid.rampCounter, chain().meqMid.rampLength);
-    EXPECT_EQ (chain().meqHigh.rampCounter, chain().meqHigh.rampLength);
-    EXPECT_EQ (chain().eqp.rampCounter, chain().eqp.rampLength);
+    EXPECT_EQ (chain().state().meqLow.frequencyControl, 0.5f);
+    EXPECT_EQ (chain().state().meqLow.rampCounter, 32);
+    EXPECT_EQ (chain().state().meqMid.rampCounter, chain().state().meqMid.rampLength);
+    EXPECT_EQ (chain().state().meqHigh.rampCounter, chain().state().meqHigh.rampLength);
+    EXPECT_EQ (chain().state().eqp.rampCounter, chain().state().eqp.rampLength);
 
     set (eqpHighAttenFreqIndex, 1.0f);
     processBlock (16);
-    EXPECT_EQ (chain().eqp.highAttenFrequencyControl, 1.0f);
-    EXPECT_EQ (chain().eqp.rampCounter, 32);
+    EXPECT_EQ (chain().state().eqp.highAttenFrequencyControl, 1.0f);
+    EXPECT_EQ (chain().state().eqp.rampCounter, 32);
 }
 
 // With no change, splitting the stream into blocks must not matter: any section update (filters
@@ -153,10 +153,10 @@ TEST_F (ChainFeedTest, BlockWithoutChangesUpdatesNothing)
         for (int channel = 0; channel < 2; ++channel)
             pieces.copyFrom (channel, start, block, channel, 0, 256);
 
-        for (const auto* section : { static_cast<const SZBase2x*> (&chain().meqLow), static_cast<const SZBase2x*> (&chain().meqMid) })
+        for (const auto* section : { static_cast<const SZBase2x*> (&chain().state().meqLow), static_cast<const SZBase2x*> (&chain().state().meqMid) })
             EXPECT_EQ (section->rampCounter, section->rampLength) << start;
 
-        EXPECT_FALSE (chain().saturationFade.ramping);
+        EXPECT_FALSE (chain().state().saturationFade.ramping);
     }
 
     for (int channel = 0; channel < 2; ++channel)
@@ -171,14 +171,14 @@ TEST_F (ChainFeedTest, SwitchesActWithinTheBlock)
 
     set (meqOnIndex, 0.0f);
     processBlock (64);
-    EXPECT_EQ (chain().midrangeFade.target, 0.0);
-    EXPECT_TRUE (chain().midrangeFade.ramping);
-    EXPECT_EQ (chain().midrangeFade.counter, 64);
+    EXPECT_EQ (chain().state().midrangeFade.target, 0.0);
+    EXPECT_TRUE (chain().state().midrangeFade.ramping);
+    EXPECT_EQ (chain().state().midrangeFade.counter, 64);
 
     set (saturationOnIndex, 1.0f);
     processBlock (64);
-    EXPECT_TRUE (chain().saturationActive);
-    EXPECT_NEAR (chain().saturationFade.mix, 64.0 / 2400.0, 1e-12);
+    EXPECT_TRUE (chain().state().saturationActive);
+    EXPECT_NEAR (chain().state().saturationFade.mix, 64.0 / 2400.0, 1e-12);
 }
 } // namespace
 } // namespace osk

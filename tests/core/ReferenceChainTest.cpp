@@ -126,14 +126,14 @@ template <typename Filter>
 Signal saturationStage (const Signal& x, std::size_t factor, const TarvikPtc& chain, const Filter& oversampling, double rate)
 {
     auto s = throughOversamplingFilter (zeroStuffed (x, factor), oversampling);
-    s = throughShelf (s, chain.lowEmphasis.emphasisCoefficients);
-    s = throughShelf (s, chain.highEmphasis.emphasisCoefficients);
+    s = throughShelf (s, chain.state().lowEmphasis.emphasisCoefficients);
+    s = throughShelf (s, chain.state().highEmphasis.emphasisCoefficients);
 
     for (auto& v : s)
         v = valveCurve (v);
 
-    s = throughShelf (s, chain.lowEmphasis.deEmphasisCoefficients);
-    s = throughShelf (s, chain.highEmphasis.deEmphasisCoefficients);
+    s = throughShelf (s, chain.state().lowEmphasis.deEmphasisCoefficients);
+    s = throughShelf (s, chain.state().highEmphasis.deEmphasisCoefficients);
     s = throughDcHighPass (s, rate * static_cast<double> (factor));
     return everyNth (throughOversamplingFilter (s, oversampling), factor);
 }
@@ -152,10 +152,10 @@ Signal referenceChain (const std::vector<float>& input, double rate, const Tarvi
         x = halfBand (zeroStuffed (scaled (x, 0.5), 2)); // the stuffing's factor is the 2 applied above
 
     if (isSwitchOn (values[meqOnIndex]))
-        x = throughBand (throughBand (throughBand (scaled (x, 12.475), chain.meqLow), chain.meqMid), chain.meqHigh);
+        x = throughBand (throughBand (throughBand (scaled (x, 12.475), chain.state().meqLow), chain.state().meqMid), chain.state().meqHigh);
 
     if (isSwitchOn (values[eqpOnIndex]))
-        x = throughSection (scaled (x, 13.1), chain.eqp);
+        x = throughSection (scaled (x, 13.1), chain.state().eqp);
 
     if (oversampled)
         x = everyNth (x, 2);

@@ -37,31 +37,31 @@ TEST (ProcessingChain, RatePlanSwitchesAt68100)
 {
     TarvikPtc chain;
     EXPECT_STREQ (chain.getName(), "Tarvik Pultec");
-    EXPECT_TRUE (chain.oversampled);
-    EXPECT_EQ (chain.midrangeFade.rampLength, 220);
+    EXPECT_TRUE (chain.state().oversampled);
+    EXPECT_EQ (chain.state().midrangeFade.rampLength, 220);
 
     chain.setSampleRate (68099.0f);
-    EXPECT_TRUE (chain.oversampled);
-    EXPECT_EQ (chain.meqLow.sampleRate, 136198.0f);
-    EXPECT_EQ (chain.eqp.sampleRate, 136198.0f);
-    EXPECT_EQ (chain.highPass.sampleRate, 272396.0f);
-    EXPECT_EQ (chain.lowEmphasis.sampleRate, 272396.0f);
+    EXPECT_TRUE (chain.state().oversampled);
+    EXPECT_EQ (chain.state().meqLow.sampleRate, 136198.0f);
+    EXPECT_EQ (chain.state().eqp.sampleRate, 136198.0f);
+    EXPECT_EQ (chain.state().highPass.sampleRate, 272396.0f);
+    EXPECT_EQ (chain.state().lowEmphasis.sampleRate, 272396.0f);
 
     chain.setSampleRate (68100.0f);
-    EXPECT_FALSE (chain.oversampled);
-    EXPECT_EQ (chain.meqHigh.sampleRate, 68100.0f);
-    EXPECT_EQ (chain.highEmphasis.sampleRate, 136200.0f);
-    EXPECT_EQ (chain.highPass.cutoff, 10.0f);
+    EXPECT_FALSE (chain.state().oversampled);
+    EXPECT_EQ (chain.state().meqHigh.sampleRate, 68100.0f);
+    EXPECT_EQ (chain.state().highEmphasis.sampleRate, 136200.0f);
+    EXPECT_EQ (chain.state().highPass.cutoff, 10.0f);
 
     const std::array<std::array<int, 3>, 2> fadeLengths { { { 44100, 2205, 1102 }, { 48000, 2400, 1200 } } };
 
     for (const auto& [rate, eqLength, saturationLength] : fadeLengths)
     {
         chain.setSampleRate (static_cast<float> (rate));
-        EXPECT_EQ (chain.midrangeFade.rampLength, eqLength);
-        EXPECT_EQ (chain.programFade.rampLength, eqLength);
-        EXPECT_EQ (chain.saturationFade.rampLength, saturationLength);
-        EXPECT_EQ (chain.saturationFade.rampLengthReal, saturationLength);
+        EXPECT_EQ (chain.state().midrangeFade.rampLength, eqLength);
+        EXPECT_EQ (chain.state().programFade.rampLength, eqLength);
+        EXPECT_EQ (chain.state().saturationFade.rampLength, saturationLength);
+        EXPECT_EQ (chain.state().saturationFade.rampLengthReal, saturationLength);
     }
 }
 
@@ -70,20 +70,20 @@ TEST (ProcessingChain, SetParameterMirrorsClampedValues)
     TarvikPtc chain;
     chain.setParameter (1, 2.0f);
     EXPECT_EQ (chain.getParameter (1), 2.0f);
-    EXPECT_EQ (chain.meqLow.frequencyControl, 1.0f);
+    EXPECT_EQ (chain.state().meqLow.frequencyControl, 1.0f);
 
     chain.setParameter (4, -0.5f);
-    EXPECT_EQ (chain.meqMid.amountControl, 0.0f);
+    EXPECT_EQ (chain.state().meqMid.amountControl, 0.0f);
     chain.setParameter (2, -0.5f);
-    EXPECT_EQ (chain.meqLow.amountControl, -0.5f);
+    EXPECT_EQ (chain.state().meqLow.amountControl, -0.5f);
     chain.setParameter (2, -3.0f);
-    EXPECT_EQ (chain.meqLow.amountControl, -1.0f);
+    EXPECT_EQ (chain.state().meqLow.amountControl, -1.0f);
 
     // The program section keeps bandwidth before the boost amount.
     chain.setParameter (12, 0.3f);
     chain.setParameter (13, 0.6f);
-    EXPECT_EQ (chain.eqp.highBoostControl, 0.3f);
-    EXPECT_EQ (chain.eqp.bandwidthControl, 0.6f);
+    EXPECT_EQ (chain.state().eqp.highBoostControl, 0.3f);
+    EXPECT_EQ (chain.state().eqp.bandwidthControl, 0.6f);
 
     chain.setParameter (17, 0.5f);
     chain.setParameter (-1, 0.5f);
@@ -91,12 +91,12 @@ TEST (ProcessingChain, SetParameterMirrorsClampedValues)
 
     // A switch sets the section active and its target, and starts no fade.
     chain.setParameter (0, 1.0f);
-    EXPECT_TRUE (chain.midrangeActive);
-    EXPECT_EQ (chain.midrangeFade.target, 1.0);
-    EXPECT_FALSE (chain.midrangeFade.ramping);
+    EXPECT_TRUE (chain.state().midrangeActive);
+    EXPECT_EQ (chain.state().midrangeFade.target, 1.0);
+    EXPECT_FALSE (chain.state().midrangeFade.ramping);
     chain.setParameter (0, 0.0f);
-    EXPECT_TRUE (chain.midrangeActive);
-    EXPECT_EQ (chain.midrangeFade.target, 0.0);
+    EXPECT_TRUE (chain.state().midrangeActive);
+    EXPECT_EQ (chain.state().midrangeFade.target, 0.0);
 }
 
 TEST (ProcessingChain, AllSectionsOffPassTheInput)
@@ -131,17 +131,17 @@ TEST (ProcessingChain, AllSectionsOffPassTheInput)
 TEST (ProcessingChain, SectionStartsFullyOnAfterReset)
 {
     auto chain = preparedChain (96000.0f, allOn);
-    EXPECT_TRUE (chain->midrangeActive && chain->programActive && chain->saturationActive);
+    EXPECT_TRUE (chain->state().midrangeActive && chain->state().programActive && chain->state().saturationActive);
 
-    for (const auto* fade : { &chain->midrangeFade, &chain->programFade, &chain->saturationFade })
+    for (const auto* fade : { &chain->state().midrangeFade, &chain->state().programFade, &chain->state().saturationFade })
     {
         EXPECT_EQ (fade->mix, 1.0);
         EXPECT_FALSE (fade->pending);
     }
 
     processedMono (*chain, noise (64, 0.1f, 2));
-    EXPECT_FALSE (chain->midrangeFade.ramping);
-    EXPECT_EQ (chain->midrangeFade.mix, 1.0);
+    EXPECT_FALSE (chain->state().midrangeFade.ramping);
+    EXPECT_EQ (chain->state().midrangeFade.mix, 1.0);
 }
 
 TEST (ProcessingChain, SwitchOffFadesOutThenStopsTheSection)
@@ -153,7 +153,7 @@ TEST (ProcessingChain, SwitchOffFadesOutThenStopsTheSection)
 
     chain->setParameter (0, 0.0f);
     chain->updateMidrangeSection();
-    const int length = chain->midrangeFade.rampLength;
+    const int length = chain->state().midrangeFade.rampLength;
     ASSERT_EQ (length, 2400);
 
     // The fade completes mid-block; the section is still run, its output exactly dry, until the block ends.
@@ -165,8 +165,8 @@ TEST (ProcessingChain, SwitchOffFadesOutThenStopsTheSection)
     for (std::size_t n = static_cast<std::size_t> (length) - 1; n < input.size(); ++n)
         ASSERT_EQ (output[n], input[n]) << n;
 
-    EXPECT_FALSE (chain->midrangeFade.ramping);
-    EXPECT_FALSE (chain->midrangeActive);
+    EXPECT_FALSE (chain->state().midrangeFade.ramping);
+    EXPECT_FALSE (chain->state().midrangeActive);
 
     const auto later = noise (256, 0.3f, 5);
     EXPECT_EQ (processedMono (*chain, later), later);
@@ -183,12 +183,12 @@ TEST (ProcessingChain, SwitchOnWithoutUpdateIsWetAtOnce)
     chain->setParameter (0, 0.0f);
     chain->updateMidrangeSection();
     processedMono (*chain, noise (3000, 0.3f, 7));
-    ASSERT_FALSE (chain->midrangeActive);
+    ASSERT_FALSE (chain->state().midrangeActive);
 
     chain->setParameter (0, 1.0f);
-    auto low = chain->meqLow;
-    auto mid = chain->meqMid;
-    auto high = chain->meqHigh;
+    auto low = chain->state().meqLow;
+    auto mid = chain->state().meqMid;
+    auto high = chain->state().meqHigh;
     const auto input = noise (1000, 0.3f, 8);
     const auto output = processedMono (*chain, input);
 
@@ -208,16 +208,16 @@ TEST (ProcessingChain, SwitchOnWithUpdateRestartsAndFadesIn)
     processedMono (*chain, noise (512, 0.3f, 9));
     chain->setParameter (0, 1.0f);
     chain->updateMidrangeSection();
-    EXPECT_EQ (chain->meqLow.history, SZBase2x::History {});
+    EXPECT_EQ (chain->state().meqLow.history, SZBase2x::History {});
 
     processedMono (*chain, std::vector<float> (100, 0.0f));
-    EXPECT_TRUE (chain->midrangeFade.ramping);
-    EXPECT_EQ (chain->midrangeFade.counter, 100);
-    EXPECT_NEAR (chain->midrangeFade.mix, 100.0 / 2400.0, 1e-12);
+    EXPECT_TRUE (chain->state().midrangeFade.ramping);
+    EXPECT_EQ (chain->state().midrangeFade.counter, 100);
+    EXPECT_NEAR (chain->state().midrangeFade.mix, 100.0 / 2400.0, 1e-12);
 
     processedMono (*chain, std::vector<float> (2300, 0.0f));
-    EXPECT_FALSE (chain->midrangeFade.ramping);
-    EXPECT_EQ (chain->midrangeFade.mix, 1.0);
+    EXPECT_FALSE (chain->state().midrangeFade.ramping);
+    EXPECT_EQ (chain->state().midrangeFade.mix, 1.0);
 }
 
 // Summed steps of 1/length need not land on the target; every fade must still finish.

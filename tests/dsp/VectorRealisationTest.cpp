@@ -334,12 +334,7 @@ public:
         if (! modesForOversampling)
             return;
 
-        for (auto* stage : { static_cast<OversamplingStage<15>*> (&chain->up4x), static_cast<OversamplingStage<15>*> (&chain->down4x) })
-            stage->select (fastestRealisation());
-
-        for (auto* stage : { static_cast<OversamplingStage<14>*> (&chain->up2x), static_cast<OversamplingStage<14>*> (&chain->down2x),
-                             static_cast<OversamplingStage<14>*> (&chain->hostDown) })
-            stage->select (fastestRealisation());
+        chain->selectOversamplingRealisation (fastestRealisation());
     }
 
     // Event k of the script, the same for every chain.
@@ -367,10 +362,7 @@ public:
 
                 chain->setParameter (index, unit (random));
 
-                if (index <= chainMeqHighPeak)
-                    index <= chainMeqLowPeak ? chain->meqLow.updateCoefficients() : index <= chainMeqMidDip ? chain->meqMid.updateCoefficients() : chain->meqHigh.updateCoefficients();
-                else
-                    chain->eqp.updateCoefficients();
+                chain->updateCoefficientsOf (chainParameterTable[static_cast<std::size_t> (index)].filter);
             }
         }
     }

@@ -13,10 +13,8 @@ std::unique_ptr<TarvikPtc> preparedChain (float rate, const ChainValues& values,
     for (int index = 0; index < numChainParameters; ++index)
         chain->setParameter (index, values[static_cast<std::size_t> (index)]);
 
-    chain->meqLow.updateCoefficients();
-    chain->meqMid.updateCoefficients();
-    chain->meqHigh.updateCoefficients();
-    chain->eqp.updateCoefficients();
+    for (const auto filter : { ChainFilter::midrangeLow, ChainFilter::midrangeMid, ChainFilter::midrangeHigh, ChainFilter::program })
+        chain->updateCoefficientsOf (filter);
     chain->updateSaturationSection();
     chain->updateMidrangeSection();
     chain->updateProgramSection();
