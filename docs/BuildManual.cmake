@@ -33,8 +33,9 @@ run(${draw} snapshot -o setting.png --set inputVol=0.55 --set meqLowFreq=0.25 --
 run(${draw} snapshot -o response-view.png --scale 2 --response --set inputVol=0.55 --set meqLowFreq=0.25 --set meqLowPeak=0.35
     --set meqMidFreq=0.4 --set meqMidDip=0.3 --set eqpLowFreq=0.6667 --set eqpLowBoost=0.5 --set eqpLowAtten=0.3
     --set eqpHighBoostFreq=0.6667 --set eqpHighBoost=0.4 --set eqpHighBoostBandwidth=0.6)
+# Paths below that home are drawn as below /home/you, so the manual is the same wherever it is built.
 foreach(overlay about browser overwrite alert newfolder)
-  run(${draw} snapshot -o ${overlay}.png --overlay ${overlay})
+  run(${draw} snapshot -o ${overlay}.png --overlay ${overlay} --home-shown-as /home/you)
 endforeach()
 
 # Responses of typical settings, each against the flat setting of its section.

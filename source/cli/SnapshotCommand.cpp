@@ -15,7 +15,7 @@ namespace osk::cli
 {
 namespace
 {
-const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale FACTOR] [--response] [--overlay NAME] [settings]
+const char* const snapshotHelp = R"(usage: osk-qx3 snapshot -o PANEL.png [--scale FACTOR] [--response] [--overlay NAME] [--home-shown-as DIR] [settings]
 
 Renders the plug-in's window for a setting into a PNG, as a window of that size shows it
 (--scale 2: a high-density screen or the 200 % zoom, the window twice its 800 x 450 size in pixels).
@@ -35,6 +35,8 @@ options:
                           alert      the message dialog (the missing manual's message, as
                                      the packaged VST3 shows it)
                           newfolder  the new-folder dialog over the browser, a name typed
+  --home-shown-as DIR   paths below the home folder drawn as if the home were DIR (/home/you:
+                        pictures that read the same wherever they are drawn, as the manual's)
 )";
 
 const char* const snapshotExamples = R"(
@@ -83,24 +85,48 @@ void waitForListing (juce::FileBrowserComponent& browser)
     messages->runDispatchLoopUntil (50);
 }
 
+// A path as the picture shows it: below the home folder, below `shownHome` instead (when given).
+juce::String shownPath (const juce::String& path, const juce::String& shownHome)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+
+    if (shownHome.isEmpty() || ! (path == home || path.startsWith (home + juce::File::getSeparatorString())))
+        return path;
+
+    return shownHome + path.substring (home.length());
+}
+
+// The folder box of JUCE's browser, which shows the folder's whole path.
+void showFolderPath (juce::Component& component, const juce::String& shownHome)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            box->setText (shownPath (box->getText(), shownHome), juce::dontSendNotification);
+        else
+            showFolderPath (*child, shownHome);
+    }
+}
+
 // Opened as a user would, on the preset folder.
-TarvikOskQX3PresetBrowser& showBrowser (OSK_QX3AudioProcessorEditor& editor, const juce::String& typedName)
+TarvikOskQX3PresetBrowser& showBrowser (OSK_QX3AudioProcessorEditor& editor, const juce::String& typedName, const juce::String& shownHome)
 {
     auto& browser = editor.getSavePresetBrowser();
     browser.show();
     browser.getBrowser().setFileName (typedName);
     waitForListing (browser.getBrowser());
     browser.timerCallback();
+    showFolderPath (browser.getBrowser(), shownHome);
     return browser;
 }
 
-void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay)
+void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay, const juce::String& shownHome)
 {
     switch (overlay)
     {
         case Overlay::none: break;
         case Overlay::about: editor.showAbout(); break;
-        case Overlay::browser: showBrowser (editor, "My preset"); break;
+        case Overlay::browser: showBrowser (editor, "My preset", shownHome); break;
         case Overlay::overwrite:
         {
             auto& dialog = editor.getOverwriteComponent();
@@ -109,14 +135,17 @@ void showOverlay (OSK_QX3AudioProcessorEditor& editor, Overlay overlay)
             break;
         }
         case Overlay::alert:
+        {
             // As the VST3 the package installs shows it when no copy of the manual is found.
-            editor.showMessage (userManual::missingMessage (userManual::places (juce::AudioProcessor::wrapperType_VST3,
-                                                                                juce::File (installLayout::packagedVst3BinaryFolder))),
-                                TarvikAlertComponent::sadIcon);
+            juce::Array<juce::File> places;
+            for (const auto& place : userManual::places (juce::AudioProcessor::wrapperType_VST3, juce::File (installLayout::packagedVst3BinaryFolder)))
+                places.add (juce::File (shownPath (place.getFullPathName(), shownHome)));
+            editor.showMessage (userManual::missingMessage (places), TarvikAlertComponent::sadIcon);
             break;
+        }
         case Overlay::newFolder:
         {
-            auto& browser = showBrowser (editor, {});
+            auto& browser = showBrowser (editor, {}, shownHome);
 
             if (auto* dialog = browser.getNewFolderComponent())
             {
@@ -179,7 +208,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PresetFolderForTheBrowser)
 };
 
-juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, bool response, Overlay overlay)
+juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, bool response, Overlay overlay, const juce::String& shownHome)
 {
     std::optional<PresetFolderForTheBrowser> presetFolder;
     if (overlay == Overlay::browser || overlay == Overlay::newFolder)
@@ -191,7 +220,7 @@ juce::Image snapshotOf (OSK_QX3AudioProcessor& processor, int zoomPercent, bool 
     editor.setSize (static_cast<int> (std::lround (panel::width * zoomPercent / 100.0)),
                     static_cast<int> (std::lround (unitsHigh * zoomPercent / 100.0)));
     editor.timerCallback(); // the controls and the preset label as the first tick shows them
-    showOverlay (editor, overlay);
+    showOverlay (editor, overlay, shownHome);
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
 }
 
@@ -215,6 +244,7 @@ int runSnapshot (Arguments& args)
     int zoom = UserSettings::defaultZoom;
     auto overlay = Overlay::none;
     bool response = false;
+    std::string shownHome;
 
     const auto readOption = [&] (const std::string& word) -> std::optional<int> {
         std::string value;
@@ -244,6 +274,13 @@ int runSnapshot (Arguments& args)
                 return usage ("--overlay takes about, browser, overwrite, alert or newfolder", snapshotHelp);
             overlay = *named;
         }
+        else if (word == "--home-shown-as")
+        {
+            if (! args.value (shownHome) || shownHome.empty() || shownHome.front() != '/')
+                return usage ("--home-shown-as takes an absolute folder path", snapshotHelp);
+            while (shownHome.size() > 1 && shownHome.back() == '/')
+                shownHome.pop_back();
+        }
         else
         {
             return usage ("unknown option " + word, snapshotHelp);
@@ -266,7 +303,7 @@ int runSnapshot (Arguments& args)
 
     const auto file = inWorkingDirectory (output);
 
-    if (! writePng (snapshotOf (processor, zoom, response, overlay), file))
+    if (! writePng (snapshotOf (processor, zoom, response, overlay, juce::String (shownHome)), file))
         return fileError ("cannot write " + file.getFullPathName().toStdString());
 
     return success;

@@ -240,6 +240,7 @@ TEST_F (CliTest, RefusalsExplainThemselvesAndWriteNothing)
         { { "params", "--save", "no-such-folder/x.to3p" }, 1, "cannot write the preset" },
         { { "presets", "--vst3" }, 2, "--vst3 takes a folder" },
         { { "presets", "--folder", "--vst3", "out" }, 2, "exclude each other" },
+        { { "snapshot", "-o", "x.png", "--home-shown-as", "you" }, 2, "absolute folder path" },
         { { "render", "in.wav", "-o", "out.wav", "--preset", "Drums/No Such Preset" }, 2, "cannot read" },
         { { "params", "--save" }, 2, "--save takes a file name" },
         { { "frobnicate" }, 2, "unknown command" },
@@ -418,9 +419,11 @@ TEST_F (CliTest, SnapshotWithTheResponseViewKeepsThePanelAboveIt)
 TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
 {
     const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    const auto draw = [&] (const char* home, const char* picture) {
+    const auto draw = [&] (const char* home, const char* picture, juce::StringArray more = {}) {
         ::setenv ("HOME", file (home).getFullPathName().toRawUTF8(), 1);
-        const auto run = runProgram ({ "snapshot", "--overlay", "browser", "-o", picture }, folder);
+        juce::StringArray arguments { "snapshot", "--overlay", "browser", "-o", picture };
+        arguments.addArray (more);
+        const auto run = runProgram (arguments, folder);
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
         EXPECT_EQ (run.status, 0) << run.output;
         return juce::ImageFileFormat::loadFrom (file (picture));
@@ -439,6 +442,22 @@ TEST_F (CliTest, BrowserPictureShowsThePresetFolderAndWritesNothingThere)
         for (int x = belowThePath.getX(); x < belowThePath.getRight(); ++x)
             differing += missing.getPixelAt (x, y) != present.getPixelAt (x, y);
     EXPECT_EQ (differing, 0);
+
+    // With the home shown as another, the picture is the same whatever the real home's path.
+    ASSERT_TRUE (PresetLibrary::defaultFolderIn (file ("elsewhere/deeper").getChildFile ("Documents")).createDirectory().wasOk());
+    const auto here = draw ("with", "here.png", { "--home-shown-as", "/home/you" });
+    const auto there = draw ("elsewhere/deeper", "there.png", { "--home-shown-as", "/home/you" });
+    ASSERT_TRUE (here.isValid() && there.isValid());
+    int elsewhere = 0;
+    for (int y = 0; y < here.getHeight(); ++y)
+        for (int x = 0; x < here.getWidth(); ++x)
+            elsewhere += here.getPixelAt (x, y) != there.getPixelAt (x, y);
+    EXPECT_EQ (elsewhere, 0);
+    differing = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < here.getWidth(); ++x)
+            differing += here.getPixelAt (x, y) != present.getPixelAt (x, y);
+    EXPECT_GT (differing, 0) << "the path is drawn as below /home/you, not as the real one";
 }
 
 // The table names every measurement, and the files take the prefix as given, a dot in it included.
