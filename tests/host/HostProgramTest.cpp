@@ -25,6 +25,21 @@
 
 namespace
 {
+// Where the plug-in keeps a user's presets in a home folder, as osk-qx3 (the same library) says.
+juce::File presetFolderIn (const juce::File& home)
+{
+    juce::ChildProcess process;
+    const juce::StringArray command { "env", "HOME=" + home.getFullPathName(), OSK_CLI_PATH, "presets", "--folder" };
+    if (! process.start (command))
+        return {};
+    const auto output = process.readAllProcessOutput().trim();
+    process.waitForProcessToFinish (30000);
+    return juce::File (output);
+}
+} // namespace
+
+namespace
+{
 using namespace osk::window_test;
 
 constexpr int screenWidth = 1920;
@@ -299,7 +314,7 @@ protected:
         screen().key ("Return", true);
         screen().key ("Return", false);
 
-        const auto file = home.getChildFile ("Documents/Tarvik/Presets/OSK-QX3").getChildFile (name + ".to3p");
+        const auto file = presetFolderIn (home).getChildFile (name + ".to3p");
         EXPECT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, 10000))
             << "typed text did not reach the name box: no " << file.getFullPathName()
             << "\n  screen: " << savePng (grab (view), outputFolder(), "typing-" + juce::String (name));
