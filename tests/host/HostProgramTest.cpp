@@ -279,6 +279,28 @@ protected:
         return false;
     }
 
+    // A choice the editor keeps in the user's settings (the zoom, the response view), made until
+    // the settings say it was taken: a click a busy machine gave to the menu item too early (the
+    // menu then shows and waits) is told apart from a host that refuses the size.
+    bool chooseUntilKept (unsigned long view, juce::Point<int> item, float factor, const juce::String& attribute, bool present)
+    {
+        const auto settings = home.getChildFile (".config/Tarvik/OSK-QX3/settings.xml");
+        const auto taken = [&] { return settings.loadFileAsString().contains (attribute) == present; };
+
+        for (int attempt = 0; attempt < 3 && ! taken(); ++attempt)
+        {
+            EXPECT_TRUE (choosePanelMenuItem (view, item, factor));
+
+            if (! waitUntil (taken, 3000))
+            {
+                screen().key ("Escape", true);
+                screen().key ("Escape", false);
+            }
+        }
+
+        return taken();
+    }
+
     // File > Save Preset As..., a click into the name box, the name typed, Return: the preset file
     // appears in the preset folder.
     void savePresetAs (unsigned long view, float factor, const std::string& name)
@@ -703,7 +725,7 @@ TEST_P (Ardour, EditorShowsTheSnapshotTakesTypingAndExchangesValuesWithTheHost)
     EXPECT_TRUE (waitUntil ([&] { return ! same (onScreen = grab (view), expected, knobArea); }, 5000)) << "the knob did not turn";
 
     // The user's zoom: a right-click on the panel, 150 %, and Ardour gives the editor that size.
-    EXPECT_TRUE (choosePanelMenuItem (view, { 40, 110 })); // "150 %", below the heading and three steps
+    EXPECT_TRUE (chooseUntilKept (view, { 40, 110 }, 1.0f, "zoom=\"150\"", true)) << "the editor never took 150 %"; // below the heading and three steps
     const auto zoomed = waitForView (1200, 675);
 
     ASSERT_NE (zoomed, 0ul) << "the editor did not grow to 150 %\n  screen: "
@@ -754,22 +776,6 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
     const auto name = "ardour-" + juce::String (format());
     const juce::Point<int> showResponseItem (40, 181), zoom150 (40, 110);
 
-    // The editor keeps these choices in the user's settings: a click a busy machine gave to the menu
-    // item too early (the menu then shows and waits) is told apart from a host that refuses the size.
-    const auto settings = home.getChildFile (".config/Tarvik/OSK-QX3/settings.xml");
-    const auto choose = [&] (unsigned long window, juce::Point<int> item, float factor, const juce::String& attribute, bool present) {
-        const auto taken = [&] { return settings.loadFileAsString().contains (attribute) == present; };
-        for (int attempt = 0; attempt < 3 && ! taken(); ++attempt)
-        {
-            EXPECT_TRUE (choosePanelMenuItem (window, item, factor));
-            if (! waitUntil (taken, 3000))
-            {
-                screen().key ("Escape", true);
-                screen().key ("Escape", false);
-            }
-        }
-        return taken();
-    };
 
     // The plug-in's window wholly inside the host's, so none of it is cut off.
     const auto expectInsideTheHostsWindow = [&] (unsigned long window) {
@@ -780,7 +786,7 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
             << host.height << " at " << host.x << ", " << host.y;
     };
 
-    ASSERT_TRUE (choose (view, showResponseItem, 1.0f, "showResponse=\"true\"", true)) << "the editor never took \"Show response\"";
+    ASSERT_TRUE (chooseUntilKept (view, showResponseItem, 1.0f, "showResponse=\"true\"", true)) << "the editor never took \"Show response\"";
     const auto grown = waitForView (osk::panel::width, osk::panel::height + osk::panel::responseHeight);
     ASSERT_NE (grown, 0ul) << "Ardour did not give the plug-in's window the response view's height\n  screen: "
                            << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), name + "-no-response");
@@ -796,7 +802,7 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
         << "the curve did not follow the knob\n  screen: " << savePng (dragged, outputFolder(), name + "-response-drag");
 
     // 150 % with the view: 1200 x 900, the snapshot at that zoom.
-    ASSERT_TRUE (choose (grown, zoom150, 1.0f, "zoom=\"150\"", true)) << "the editor never took \"150 %\"";
+    ASSERT_TRUE (chooseUntilKept (grown, zoom150, 1.0f, "zoom=\"150\"", true)) << "the editor never took \"150 %\"";
     const auto zoomed = waitForView (1200, 900);
     ASSERT_NE (zoomed, 0ul) << "Ardour did not give the view 1200 x 900 at 150 %\n  screen: "
                             << savePng (imageOf (screen().grab ({ 0, 0, screenWidth, screenHeight })), outputFolder(), name + "-response-no-zoom");
@@ -808,7 +814,7 @@ TEST_P (Ardour, ResponseViewOpensBelowThePanelFollowsAKnobZoomsAndCloses)
     // Ardour's size and shows the panel centred in it, the view gone from both.
     const auto withView = grab (zoomed);
     const juce::Rectangle<int> zoomedStrip (0, 675, 1200, 225);
-    ASSERT_TRUE (choose (zoomed, showResponseItem, 1.5f, "showResponse=\"true\"", false)) << "the editor never took \"Show response\" again";
+    ASSERT_TRUE (chooseUntilKept (zoomed, showResponseItem, 1.5f, "showResponse=\"true\"", false)) << "the editor never took \"Show response\" again";
     unsigned long closed = 0;
     juce::Image left;
     EXPECT_TRUE (waitUntil ([&] { return (closed = screen().findViewable (1200, 675)) != 0 || ! same (left = grab (zoomed), withView, zoomedStrip); }, 5000))
