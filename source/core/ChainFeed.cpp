@@ -30,12 +30,7 @@ ChainFeed::ChainFeed()
         if (index == notInChain)
             continue;
 
-        const auto& row = chainParameterTable[static_cast<std::size_t> (index)];
-        auto& entry = entries[static_cast<std::size_t> (index)];
-        entry.parameter = static_cast<ParameterIndex> (parameter);
-        entry.role = row.role;
-        entry.section = row.section;
-        entry.filter = row.filter;
+        entries[static_cast<std::size_t> (index)].parameter = static_cast<ParameterIndex> (parameter);
     }
 
     prepare();
@@ -59,7 +54,7 @@ void ChainFeed::applyAll (TarvikPtc& chain, const ParameterValues& values)
         auto& entry = entries[index];
         const float value = valueOf (values, entry.parameter);
 
-        switch (entry.role)
+        switch (chainParameterTable[index].role)
         {
             case ChainRole::sectionSwitch:
                 entry.on = isSwitchOn (value);
@@ -83,11 +78,12 @@ void ChainFeed::applyAll (TarvikPtc& chain, const ParameterValues& values)
     updateSections (chain, { true, true, true });
 }
 
-bool ChainFeed::feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const ParameterValues& values)
+bool ChainFeed::feedEntry (TarvikPtc& chain, EntryFeed& entry, std::size_t index, const ParameterValues& values)
 {
     const float value = valueOf (values, entry.parameter);
+    const int chainIndex = static_cast<int> (index);
 
-    switch (entry.role)
+    switch (chainParameterTable[index].role)
     {
         case ChainRole::sectionSwitch:
         {
@@ -95,21 +91,21 @@ bool ChainFeed::feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const 
             if (on == entry.on)
                 return false;
             entry.on = on;
-            chain.setParameter (index, on ? 1.0f : 0.0f);
+            chain.setParameter (chainIndex, on ? 1.0f : 0.0f);
             return true;
         }
         case ChainRole::selector:
             if (value == entry.last)
                 return false;
             entry.last = value;
-            chain.setParameter (index, value);
+            chain.setParameter (chainIndex, value);
             return true;
         case ChainRole::amount:
             entry.ramp.setTargetIfChanged (value);
             if (entry.ramp.isFinished())
                 return false;
             entry.ramp.advance();
-            chain.setParameter (index, entry.ramp.current);
+            chain.setParameter (chainIndex, entry.ramp.current);
             return true;
     }
 
@@ -119,19 +115,19 @@ bool ChainFeed::feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const 
 void ChainFeed::feedBlock (TarvikPtc& chain, const ParameterValues& values)
 {
     std::array<bool, numFilters> filtersChanged {};
-    std::array<bool, 3> switched {};
+    std::array<bool, numChainSections> switched {};
 
     for (std::size_t index = 0; index < entries.size(); ++index)
     {
-        auto& entry = entries[index];
-
-        if (! feedEntry (chain, entry, static_cast<int> (index), values))
+        if (! feedEntry (chain, entries[index], index, values))
             continue;
 
-        if (entry.role == ChainRole::sectionSwitch)
-            switched[indexOf (entry.section)] = true;
+        const auto& row = chainParameterTable[index];
+
+        if (row.role == ChainRole::sectionSwitch)
+            switched[indexOf (row.section)] = true;
         else
-            filtersChanged[static_cast<std::size_t> (entry.filter)] = true;
+            filtersChanged[static_cast<std::size_t> (row.filter)] = true;
     }
 
     for (std::size_t filter = 0; filter < numFilters; ++filter)
@@ -141,7 +137,7 @@ void ChainFeed::feedBlock (TarvikPtc& chain, const ParameterValues& values)
     updateSections (chain, switched);
 }
 
-void ChainFeed::updateSections (TarvikPtc& chain, const std::array<bool, 3>& which)
+void ChainFeed::updateSections (TarvikPtc& chain, const std::array<bool, numChainSections>& which)
 {
     for (const auto section : sectionOrder)
         if (which[indexOf (section)])

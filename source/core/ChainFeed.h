@@ -35,14 +35,12 @@ public:
     void feedBlock (TarvikPtc& chain, const ParameterValues& values);
 
 private:
-    // What the feed keeps of one chain entry: the parameter that feeds it, and its last value (a
-    // selector), its state (a switch) or its glide (an amount).
+    // What the feed keeps of one chain entry (the chain's row says what the entry is): the
+    // parameter that feeds it, and its last value (a selector), its state (a switch) or its glide
+    // (an amount).
     struct EntryFeed
     {
         ParameterIndex parameter = bypassIndex;
-        ChainRole role = ChainRole::sectionSwitch;
-        ChainSection section = ChainSection::midrange;
-        ChainFilter filter = ChainFilter::none;
         float last = 0.0f;
         bool on = false;
         LinearRamp ramp;
@@ -50,10 +48,10 @@ private:
 
     static constexpr std::size_t numFilters = static_cast<std::size_t> (ChainFilter::none);
 
-    // Writes the entry's parameter into the chain if it changed (an amount by one step of its glide);
-    // true when it did.
-    static bool feedEntry (TarvikPtc& chain, EntryFeed& entry, int index, const ParameterValues& values);
-    static void updateSections (TarvikPtc& chain, const std::array<bool, 3>& which);
+    // Writes entry `index`'s parameter into the chain if it changed (an amount by one step of its
+    // glide); true when it did.
+    static bool feedEntry (TarvikPtc& chain, EntryFeed& entry, std::size_t index, const ParameterValues& values);
+    static void updateSections (TarvikPtc& chain, const std::array<bool, numChainSections>& which);
 
     std::array<EntryFeed, numChainParameters> entries;
     int blockRampLength = blocksPerAmountChange;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace osk
 {
@@ -34,6 +35,8 @@ enum class ChainSection
     program,
     saturation
 };
+
+inline constexpr std::size_t numChainSections = 3;
 
 // The filter whose coefficients an entry sets: one of the mid-range bands, the program section,
 // or none (a section switch).
