@@ -54,10 +54,7 @@ bool writeDataSource (const juce::File& cppFile, const std::vector<NamedData>& f
     out += "};\n} // namespace\n\n"
            "Resource find (std::string_view name) noexcept\n{\n"
            "    for (const auto& entry : entries)\n        if (entry.name == name)\n            return entry.resource;\n"
-           "    return {};\n}\n\n"
-           "std::size_t resourceCount() noexcept\n{\n    return sizeof (entries) / sizeof (entries[0]);\n}\n\n"
-           "std::string_view resourceName (std::size_t index) noexcept\n{\n"
-           "    return index < resourceCount() ? entries[index].name : std::string_view();\n}\n"
+           "    return {};\n}\n"
            "} // namespace osk::artwork\n";
 
     if (cppFile.existsAsFile() && cppFile.getSize() == static_cast<juce::int64> (out.size()))

@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "Canvas.h"
+#include "painters/Canvas.h"
 #include "panel/PanelLayout.h"
 
 #include <cmath>

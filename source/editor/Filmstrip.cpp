@@ -3,8 +3,8 @@
 
 namespace osk
 {
-Filmstrip::Filmstrip (juce::Image oneX, juce::Image twoX, int frames)
-    : image (std::move (oneX)), image2x (std::move (twoX))
+Filmstrip::Filmstrip (ArtworkImage strip, int frames)
+    : image (std::move (strip))
 {
     if (image.isValid() && frames > 0)
     {
@@ -20,9 +20,10 @@ void Filmstrip::drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> ar
         return;
 
     frame = juce::jlimit (0, frameCount - 1, frame);
-    const bool dense = image2x.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
-    const int scale = dense ? 2 : 1;
-    const auto& source = dense ? image2x : image;
+    const auto& source = image.forContext (g);
+    if (! source.isValid())
+        return;
+    const int scale = source.getWidth() / frameWidth;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImage (source, area.getX(), area.getY(), area.getWidth(), area.getHeight(),

@@ -2,6 +2,8 @@
 // screens: the 2x frames are used whenever one logical pixel covers more than one physical pixel.
 #pragma once
 
+#include "ArtworkImages.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace osk
@@ -10,7 +12,7 @@ class Filmstrip
 {
 public:
     Filmstrip() = default;
-    Filmstrip (juce::Image oneX, juce::Image twoX, int frames);
+    Filmstrip (ArtworkImage strip, int frames);
 
     bool isValid() const noexcept { return image.isValid() && frameCount > 0; }
     int getFrameCount() const noexcept { return frameCount; }
@@ -21,11 +23,11 @@ public:
     // physical scale is above 1 and one exists.
     void drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> area) const;
 
-    bool operator== (const Filmstrip& other) const noexcept { return image == other.image && image2x == other.image2x && frameCount == other.frameCount; }
+    bool operator== (const Filmstrip& other) const noexcept { return image == other.image && frameCount == other.frameCount; }
     bool operator!= (const Filmstrip& other) const noexcept { return ! operator== (other); }
 
 private:
-    juce::Image image, image2x;
+    ArtworkImage image;
     int frameCount = 0;
     int frameWidth = 0;
     int frameHeight = 0; // height / frames: rows left over at the bottom are never shown

@@ -150,7 +150,7 @@ void OSK_QX3AudioProcessorEditor::setUpButton (TwoFrameButton& button, const pan
     if (control.image != nullptr)
     {
         const auto image = artworkImage (control.image);
-        button.setImage (image.oneX, image.twoX);
+        button.setImage (image);
     }
 
     button.setBounds (boundsOf (control.bounds));
@@ -165,7 +165,7 @@ void OSK_QX3AudioProcessorEditor::setUpButton (TwoFrameButton& button, const pan
 void OSK_QX3AudioProcessorEditor::setUpKnob (TarvikKnob& knob, const panel::Control& control)
 {
     const auto image = artworkImage (control.image);
-    knob.setImage (image.oneX, image.twoX);
+    knob.setImage (image);
     knob.setBounds (boundsOf (control.bounds));
     knob.setParameter (control.parameter);
     knob.setValue (static_cast<double> (displayedValue (control.parameter)), juce::dontSendNotification);
@@ -179,7 +179,7 @@ void OSK_QX3AudioProcessorEditor::setUpSelector (TarvikOskKnob& selector, const 
     const auto& draw = control.drawArea;
     selector.setRange (0.0, 1.0, 1.0 / (control.frames - 1));
     selector.setBounds (boundsOf (control.bounds));
-    selector.setImage (image.oneX, control.frames, draw.x, draw.y, draw.width, draw.height, image.twoX);
+    selector.setImage (image, control.frames, draw.x, draw.y, draw.width, draw.height);
 
     for (int step = 0; step < control.frames; ++step)
     {
@@ -482,7 +482,7 @@ void OSK_QX3AudioProcessorEditor::refreshPresetLabel()
 void OSK_QX3AudioProcessorEditor::showCopyDirection (bool slotBActive)
 {
     const auto& image = slotBActive ? copyBToA : copyAToB;
-    static_cast<Tarvik2StateKickButton&> (controlOf (panel::ControlId::abCopyButton)).setImage (image.oneX, image.twoX);
+    static_cast<Tarvik2StateKickButton&> (controlOf (panel::ControlId::abCopyButton)).setImage (image);
 }
 
 //==============================================================================

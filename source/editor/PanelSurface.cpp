@@ -39,7 +39,7 @@ PanelSurface::PanelSurface() : juce::Component ("panel")
 
 void PanelSurface::paint (juce::Graphics& g)
 {
-    if (background.oneX.isValid())
+    if (background.isValid())
         drawArtwork (g, background, getLocalBounds());
     else
         g.fillAll (juce::Colour (panel::enamelArgb));

@@ -3,9 +3,9 @@
 
 namespace osk
 {
-void TwoFrameButton::setImage (const juce::Image& image, const juce::Image& image2x)
+void TwoFrameButton::setImage (const ArtworkImage& image)
 {
-    strip = Filmstrip (image, image2x, 2);
+    strip = Filmstrip (image, 2);
     repaint();
 }
 

@@ -11,7 +11,7 @@ namespace osk
 class TwoFrameButton : public juce::Button
 {
 public:
-    void setImage (const juce::Image& image, const juce::Image& image2x = {});
+    void setImage (const ArtworkImage& image);
 
     // Frame 1 shows the on or pressed look.
     virtual int currentFrame() const = 0;

@@ -31,8 +31,8 @@ TarvikAlertComponent::TarvikAlertComponent (const juce::String& name) : juce::Co
 
     const auto ok = buttonImage (okButtonImageCode);
     const auto cancel = buttonImage (cancelButtonImageCode);
-    okButton.setImage (ok.oneX, ok.twoX);
-    cancelButton.setImage (cancel.oneX, cancel.twoX);
+    okButton.setImage (ok);
+    cancelButton.setImage (cancel);
     okButton.setBounds (leftButtonX, buttonY, buttonWidth, buttonHeight);
     cancelButton.setBounds (rightButtonX, buttonY, buttonWidth, buttonHeight);
 }
@@ -68,10 +68,10 @@ void TarvikAlertComponent::paint (juce::Graphics& g)
 {
     drawArtwork (g, background, getLocalBounds());
 
-    if (icon.oneX.isValid())
+    if (icon.isValid())
     {
-        const int iconWidth = icon.oneX.getWidth();
-        drawArtwork (g, icon, { getWidth() / 2 - iconWidth / 2, iconTop, iconWidth, icon.oneX.getHeight() });
+        const int iconWidth = icon.getWidth();
+        drawArtwork (g, icon, { getWidth() / 2 - iconWidth / 2, iconTop, iconWidth, icon.getHeight() });
     }
 }
 

@@ -18,7 +18,7 @@ const juce::Rectangle<int> newFolderDialogBounds = boundsOf (panel::browserNewFo
 void setButtonImage (Tarvik2StateKickButton& button, int code)
 {
     const auto image = TarvikAlertComponent::buttonImage (code);
-    button.setImage (image.oneX, image.twoX);
+    button.setImage (image);
 }
 
 int flagsForMode (int mode)
@@ -102,10 +102,10 @@ void TarvikFileBrowser::paint (juce::Graphics& g)
 {
     drawArtwork (g, background, getLocalBounds());
 
-    if (titleImage.oneX.isValid())
+    if (titleImage.isValid())
     {
-        const int width = titleImage.oneX.getWidth();
-        drawArtwork (g, titleImage, { titleCentreX - width / 2, titleTop, width, titleImage.oneX.getHeight() });
+        const int width = titleImage.getWidth();
+        drawArtwork (g, titleImage, { titleCentreX - width / 2, titleTop, width, titleImage.getHeight() });
     }
 }
 

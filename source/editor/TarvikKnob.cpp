@@ -16,9 +16,9 @@ TarvikKnob::TarvikKnob (const juce::String& name) : juce::Slider (name)
     setMouseClickGrabsKeyboardFocus (false);
 }
 
-void TarvikKnob::setImage (const juce::Image& image, const juce::Image& image2x)
+void TarvikKnob::setImage (const ArtworkImage& image)
 {
-    Filmstrip next (image, image2x, knobFrames);
+    Filmstrip next (image, knobFrames);
 
     if (next != strip)
     {

@@ -29,7 +29,7 @@ public:
     explicit TarvikKnob (const juce::String& name);
 
     // The 101-frame filmstrip (and its 2x companion); an invalid image draws nothing.
-    void setImage (const juce::Image& image, const juce::Image& image2x = {});
+    void setImage (const ArtworkImage& image);
 
     // The parameter whose value texts the knob reports to accessibility clients.
     void setParameter (int parameterIndex);

@@ -14,7 +14,7 @@ constexpr int leftButtonX = 129, rightButtonX = 248;
 void setButtonImage (Tarvik2StateKickButton& button, int code)
 {
     const auto image = TarvikAlertComponent::buttonImage (code);
-    button.setImage (image.oneX, image.twoX);
+    button.setImage (image);
 }
 } // namespace
 

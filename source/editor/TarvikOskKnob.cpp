@@ -7,9 +7,9 @@ namespace osk
 {
 TarvikOskKnob::TarvikOskKnob (const juce::String& name) : TarvikKnob (name) {}
 
-void TarvikOskKnob::setImage (const juce::Image& image, int frames, int x, int y, int width, int height, const juce::Image& image2x)
+void TarvikOskKnob::setImage (const ArtworkImage& image, int frames, int x, int y, int width, int height)
 {
-    strip = Filmstrip (image, image2x, frames);
+    strip = Filmstrip (image, frames);
     frameCount = strip.isValid() ? frames : 0;
 
     if (strip.isValid())

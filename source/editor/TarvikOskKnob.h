@@ -15,7 +15,7 @@ public:
     explicit TarvikOskKnob (const juce::String& name);
 
     // The filmstrip of `frames` steps (and its 2x companion), drawn stretched into x, y, width, height.
-    void setImage (const juce::Image& image, int frames, int x, int y, int width, int height, const juce::Image& image2x = {});
+    void setImage (const ArtworkImage& image, int frames, int x, int y, int width, int height);
 
     // Step `step`'s clickable area in component pixels: replaces an existing entry, appends otherwise;
     // ignored past the step count.

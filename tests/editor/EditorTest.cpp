@@ -139,7 +139,7 @@ TEST_F (EditorTest, ControlsShowTheArtworkFrameOfTheirValue)
         auto* component = editor->findControl (row.id);
         const auto shown = component->createComponentSnapshot (component->getLocalBounds(), false, 1.0f);
 
-        const auto strip = artworkImage (row.image).oneX;
+        const auto strip = artworkImage (row.image).at (1);
         ASSERT_TRUE (strip.isValid()) << row.image;
         const int frameHeight = strip.getHeight() / row.frames;
         const auto draw = row.widget == panel::Widget::selector ? juce::Rectangle<int> (row.drawArea.x, row.drawArea.y, row.drawArea.width, row.drawArea.height)

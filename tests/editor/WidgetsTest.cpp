@@ -105,7 +105,7 @@ TEST (Widgets, SwitchShowsItsStateAndPushButtonItsPress)
 TEST (Widgets, HighDensityScaleDrawsTheTwiceSizedStrip)
 {
     TarvikKnob knob ("knob");
-    knob.setImage (numberedStrip (10, 10, 101), numberedStrip (10, 10, 101, 2));
+    knob.setImage ({ numberedStrip (10, 10, 101), numberedStrip (10, 10, 101, 2) });
     knob.setBounds (0, 0, 10, 10);
     knob.setValue (0.5, juce::dontSendNotification);
 

@@ -1,8 +1,12 @@
-// The compiled-in artwork against the panel layout: every bitmap at its exact 1x and 2x size,
-// knob pointers at their values, selector pointers at their printed legends, switches that
-// change between their two frames.
+// The artwork as the editor draws it, against the panel layout: every bitmap at its exact 1x and
+// 2x size, knob pointers at their values, selector pointers at their printed legends, switches
+// that change between their two frames; and pixel for pixel the build's reference images, drawn
+// by the generator on the build machine (run on another system, that compares its drawing with
+// the build's).
 #include "ArtworkData.h"
 #include "ArtworkGeometry.h"
+#include "painters/EngravingOutlines.h"
+#include "painters/Style.h"
 #include "panel/PanelLayout.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +19,17 @@ namespace
 {
 using namespace osk;
 
-juce::Image load (const std::string& name)
+// The folder of the reference images: the first argument of the test program.
+juce::File referenceFolder;
+
+juce::Image load (const std::string& name, int scale = 1)
 {
-    const auto resource = artwork::find (name);
-    if (! resource)
-        return {};
-    return juce::ImageFileFormat::loadFrom (resource.data, resource.size);
+    return artwork::image (name, scale);
 }
 
-std::string twice (const std::string& name)
+std::string scaledName (const std::string& name, int scale)
 {
-    return name.substr (0, name.rfind ('.')) + "@2x" + name.substr (name.rfind ('.'));
+    return scale == 1 ? name : name.substr (0, name.rfind ('.')) + "@2x" + name.substr (name.rfind ('.'));
 }
 
 struct Expected
@@ -79,14 +83,51 @@ TEST (Artwork, EveryBitmapOfTheLayoutAtOneAndTwoTimesItsSize)
     {
         EXPECT_EQ (bitmap.height % bitmap.frames, 0) << bitmap.name;
         const auto one = load (bitmap.name);
-        const auto two = load (twice (bitmap.name));
+        const auto two = load (bitmap.name, 2);
         ASSERT_TRUE (one.isValid()) << bitmap.name;
-        ASSERT_TRUE (two.isValid()) << twice (bitmap.name);
+        ASSERT_TRUE (two.isValid()) << scaledName (bitmap.name, 2);
+        EXPECT_EQ (artwork::bounds (bitmap.name), one.getBounds()) << bitmap.name;
         EXPECT_EQ (one.getWidth(), bitmap.width) << bitmap.name;
         EXPECT_EQ (one.getHeight(), bitmap.height) << bitmap.name;
         EXPECT_EQ (two.getWidth(), 2 * bitmap.width) << bitmap.name;
         EXPECT_EQ (two.getHeight(), 2 * bitmap.height) << bitmap.name;
     }
+}
+
+TEST (Artwork, NoBitmapOutsideTheLayout)
+{
+    EXPECT_FALSE (load ("background.png", 3).isValid());
+    EXPECT_FALSE (load ("nothing.png").isValid());
+    EXPECT_TRUE (artwork::bounds ("nothing.png").isEmpty());
+}
+
+TEST (Artwork, EveryBitmapEqualsTheBuildsReferencePixelForPixel)
+{
+    ASSERT_TRUE (referenceFolder.isDirectory()) << "usage: osk_artwork_tests REFERENCE_FOLDER";
+    for (const auto& bitmap : everyBitmap())
+    {
+        for (int scale : { 1, 2 })
+        {
+            const auto name = scaledName (bitmap.name, scale);
+            const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name));
+            const auto drawn = load (bitmap.name, scale);
+            ASSERT_TRUE (reference.isValid()) << name;
+            ASSERT_EQ (drawn.getBounds(), reference.getBounds()) << name;
+            // Premultiplied pixels as the screen gets them, not colours rounded on the way out.
+            int differing = 0;
+            const juce::Image::BitmapData d (drawn, juce::Image::BitmapData::readOnly), r (reference, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < drawn.getHeight(); ++y)
+                for (int x = 0; x < drawn.getWidth(); ++x)
+                    differing += reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y))->getNativeARGB()
+                                         != reinterpret_cast<const juce::PixelARGB*> (r.getPixelPointer (x, y))->getNativeARGB()
+                                     ? 1 : 0;
+            EXPECT_EQ (differing, 0) << name;
+        }
+    }
+    // Every letter came from the compiled-in outlines, none from a font of this system.
+    const auto* outlines = dynamic_cast<const artwork::EngravingOutlines*> (artwork::engravingTypeface().get());
+    ASSERT_NE (outlines, nullptr);
+    EXPECT_EQ (outlines->glyphsMissing(), 0);
 }
 
 TEST (Artwork, TheTypefaceIsCompiledIn)
@@ -107,7 +148,7 @@ TEST (Artwork, KnobPointersStandAtTheirValues)
         const artwork::Point centre { control.imageWidth * 0.5, frameHeight * 0.5 };
         for (int scale : { 1, 2 })
         {
-            const auto strip = load (scale == 1 ? control.image : twice (control.image));
+            const auto strip = load (control.image, scale);
             for (int frame : { 0, 25, 50, 75, 100 })
             {
                 const double expected = artwork::knobAngle (artwork::knobFrameValue (frame, control.frames));
@@ -129,7 +170,7 @@ TEST (Artwork, SelectorPointersPointAtTheirStepLegends)
         const auto dial = artwork::legendCircle (control).centre;
         for (int scale : { 1, 2 })
         {
-            const auto strip = load (scale == 1 ? control.image : twice (control.image));
+            const auto strip = load (control.image, scale);
             for (int step = 0; step < control.frames; ++step)
             {
                 // Measured from the picture, compared with the way to the printed legend's centre.
@@ -181,3 +222,13 @@ TEST (Artwork, TwoStateBitmapsDifferBetweenTheirFrames)
     }
 }
 } // namespace
+
+int main (int argc, char* argv[])
+{
+    // Drawing text wants JUCE's globals; no window is opened.
+    juce::ScopedJuceInitialiser_GUI juce;
+    testing::InitGoogleTest (&argc, argv);
+    if (argc > 1)
+        referenceFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    return RUN_ALL_TESTS();
+}

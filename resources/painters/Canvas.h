@@ -24,6 +24,11 @@ using FramePainter = std::function<void (juce::Graphics&, int frame)>;
 // A vertical filmstrip of frames of width x frameHeight (1x), frame 0 at the top.
 juce::Image paintFilmstrip (int width, int frameHeight, int frames, int scale, const FramePainter& paintFrame);
 
+// Rounds every pixel as 8-bit straight-alpha storage (a PNG file) does, the form the panel's
+// artwork is defined in: a half-transparent edge then blends the same on screen whether its bitmap
+// was drawn a moment ago or read from a file.
+void roundAsStored (juce::Image& image);
+
 // One bitmap: its file name at 1x, its 1x size and frames, and how to draw it at a scale.
 struct Artwork
 {

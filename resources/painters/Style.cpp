@@ -18,7 +18,7 @@ float capRatio()
     static const float ratio = []
     {
         juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (juce::Font (typeface()).withHeight (100.0f), "H", 0.0f, 0.0f);
+        glyphs.addLineOfText (juce::Font (engravingTypeface()).withHeight (100.0f), "H", 0.0f, 0.0f);
         return glyphs.getBoundingBox (0, -1, true).getHeight() / 100.0f;
     }();
     return ratio;
@@ -44,22 +44,19 @@ private:
 };
 } // namespace
 
-void setTypefaceFile (const juce::File& ttf)
+void useEngravingTypeface (juce::Typeface::Ptr face)
 {
-    juce::MemoryBlock data;
-    if (! ttf.loadFileAsData (data) || data.getSize() == 0)
-        return;
-    loadedTypeface() = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    loadedTypeface() = std::move (face);
 }
 
-juce::Typeface::Ptr typeface()
+juce::Typeface::Ptr engravingTypeface()
 {
     return loadedTypeface();
 }
 
 juce::Font fontWithCapHeight (float capHeight)
 {
-    return juce::Font (typeface()).withHeight (capHeight / capRatio());
+    return juce::Font (engravingTypeface()).withHeight (capHeight / capRatio());
 }
 
 float textWidth (const juce::Font& font, const juce::String& text)

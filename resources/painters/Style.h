@@ -31,9 +31,10 @@ namespace colours
     inline const juce::Colour metal { 0xffb8bcc2 };
 } // namespace colours
 
-// The project's typeface (read once from the file handed to the generator).
-void setTypefaceFile (const juce::File& ttf);
-juce::Typeface::Ptr typeface();
+// The engraving typeface every painter draws with: set once, before the first bitmap is drawn
+// (EngravingOutlines.h makes it).
+void useEngravingTypeface (juce::Typeface::Ptr face);
+juce::Typeface::Ptr engravingTypeface();
 
 // A font whose capital letters are capHeight units tall.
 juce::Font fontWithCapHeight (float capHeight);

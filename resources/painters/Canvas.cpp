@@ -29,6 +29,22 @@ juce::Image paintFilmstrip (int width, int frameHeight, int frames, int scale, c
     return image;
 }
 
+void roundAsStored (juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    if (pixels.pixelFormat != juce::Image::ARGB)
+        return;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* p = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            p[x].unpremultiply();
+            p[x].premultiply();
+        }
+    }
+}
+
 std::string scaledName (const std::string& name, int scale)
 {
     if (scale == 1)
