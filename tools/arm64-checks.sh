@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The aarch64 cross build, proven under user-mode emulation: the DSP, core and patch tests and the
-# in-process LV2 host test run under qemu-aarch64; osk-qx3 renders the demonstration as the native
+# The aarch64 cross build, proven under user-mode emulation: the DSP, core and patch tests, the
+# in-process LV2 host test and the artwork test (the editor's drawing against the build's reference
+# images, pixel for pixel) run under qemu-aarch64; osk-qx3 renders the demonstration as the native
 # build does (within 1e-6, a table of settings in both plans); the bundles need no X11 to load;
 # the arm64 Debian package builds, passes lintian without errors and installs. Needs the native
 # build (tools/build.sh) for its tools and its osk-qx3. Without the cross compiler, qemu or the arm64
@@ -20,7 +21,7 @@ mkdir -p "$logs"
 failed=0
 run_tests() {
   local program=$1
-  if "${emulator[@]}" "$program" > "$logs/$(basename "$program").log" 2>&1; then
+  if "${emulator[@]}" "$@" > "$logs/$(basename "$program").log" 2>&1; then
     echo "arm64-checks: $(basename "$program"): $(grep -E '^\[  PASSED  \]' "$logs/$(basename "$program").log")"
   else
     echo "arm64-checks: $(basename "$program") FAILED under qemu:" >&2
@@ -38,6 +39,7 @@ for program in tests/patch/osk_patch_tests tests/host/osk_lv2_inprocess_host_tes
   HOME="$PWD/build-arm64/tests/host/host-test-home" run_tests "build-arm64/$program" & pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+run_tests build-arm64/tests/resources/osk_artwork_tests build-arm64/resources/artwork/images || failed=1
 [ "$failed" -eq 0 ] || exit 1
 
 # The render against the native build's, run by the native command-line tests.

@@ -25,5 +25,5 @@ cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 -DOSK_NATIVE_BUILD="$PWD/build" -DOSK_BUILD_BENCHMARKS=ON > /dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(OskQx3_VST3 OskQx3_LV2 OskQx3_Standalone osk-qx3 osk_benchmarks osk_icons osk_docs
-  osk_dsp_tests osk_core_tests osk_patch_tests osk_lv2_inprocess_host_tests osk_linux_tarball)
+  osk_dsp_tests osk_core_tests osk_patch_tests osk_lv2_inprocess_host_tests osk_artwork_tests osk_linux_tarball)
 cmake --build build-arm64 -j "$(nproc)" --target "${targets[@]}"

@@ -8,6 +8,7 @@
 #    through GDI and compared with osk-qx3 snapshot (kept as build-windows/wine-editor.png);
 #  - osk-qx3.exe render against the Linux osk-qx3 on the same file and setting;
 #  - the preset library's Windows paths (drive letters, case, device names, a non-ASCII folder);
+#  - the artwork as the Windows editor draws it, pixel for pixel the build's reference images;
 #  - every product imports nothing but Windows' own DLLs, and the zip holds what a user needs.
 # Without MinGW-w64 or Wine the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 source tools/stages.sh
 need_commands windows-checks x86_64-w64-mingw32-g++-posix wine wineserver xvfb-run unzip
 
-./tools/build-windows.sh OskQx3_VST3 OskQx3_Standalone osk-qx3 osk_vst3_probe osk_windows_path_tests osk_windows_zip
+./tools/build-windows.sh OskQx3_VST3 OskQx3_Standalone osk-qx3 osk_vst3_probe osk_windows_path_tests osk_windows_artwork_tests osk_windows_zip
 cmake --build build --target osk_vst3_probe osk-qx3 > /dev/null
 
 work="$(mktemp -d)"
@@ -61,6 +62,7 @@ wineserver -w
 OSK_VST3='$(windows_path "$PWD/$windows_vst3")' OSK_PROBE_REFERENCE='$(windows_path "$work/linux-vst3.f32")' \
   OSK_PROBE_SCREENSHOT='$(windows_path "$PWD/build-windows/wine-editor.png")' wine build-windows/tests/windows/osk_vst3_probe.exe --gtest_filter='Vst3Probe.*' --gtest_brief=1
 wine build-windows/tests/windows/osk_windows_path_tests.exe --gtest_brief=1
+wine build-windows/tests/windows/osk_windows_artwork_tests.exe '$(windows_path "$PWD/build-windows/resources/artwork/images")' --gtest_brief=1
 wine build-windows/osk-qx3.exe render '$(windows_path "$work/demo/input.wav")' -o '$(windows_path "$work/windows.wav")' \
   ${setting[*]} --quiet
 wineserver -w
