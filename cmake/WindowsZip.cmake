@@ -1,7 +1,7 @@
 # The zip a Windows user installs from by hand: the VST3 bundle with the manual in its Resources
 # folder (where the plug-in looks for it), the Standalone with the manual beside it, the
 # command-line program, the factory presets as VST3 preset files (in the folder layout of the
-# user's VST3 preset folder) and a read-me naming the standard VST3 folders. The manual and the
+# user's VST3 preset folder) and a read-me naming the standard VST3 folders; the binaries stripped. The manual and the
 # preset files are the native build's: its osk-qx3 draws the manual's pictures and writes the files.
 set(OSK_ZIP_NAME "${OSK_PRODUCT_NAME}-${PROJECT_VERSION}-windows-x64")
 set(stage "${CMAKE_BINARY_DIR}/zip/${OSK_ZIP_NAME}")
@@ -17,6 +17,9 @@ add_custom_target(osk_windows_zip ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${vst3Presets}" "${stage}/VST3 Presets/${OSK_MANUFACTURER}/${OSK_PRODUCT_NAME}"
   COMMAND ${CMAKE_COMMAND} -E copy "${manual}" "$<TARGET_FILE:OskQx3_Standalone>" "$<TARGET_FILE:osk-qx3>"
           "${CMAKE_BINARY_DIR}/zip/README.txt" "${stage}/"
+  # Without the symbols and the debugging sections of MinGW's static runtime: half the size.
+  COMMAND "${CMAKE_STRIP}" --strip-unneeded "${stage}/${OSK_PRODUCT_NAME}.vst3/Contents/x86_64-win/${OSK_PRODUCT_NAME}.vst3"
+          "${stage}/$<TARGET_FILE_NAME:OskQx3_Standalone>" "${stage}/$<TARGET_FILE_NAME:osk-qx3>"
   COMMAND ${CMAKE_COMMAND} -E chdir "${CMAKE_BINARY_DIR}/zip" ${CMAKE_COMMAND} -E tar cf "${CMAKE_BINARY_DIR}/${OSK_ZIP_NAME}.zip" --format=zip "${OSK_ZIP_NAME}"
   DEPENDS OskQx3_VST3 OskQx3_Standalone osk-qx3 "${manual}"
   BYPRODUCTS "${CMAKE_BINARY_DIR}/${OSK_ZIP_NAME}.zip"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows products (tools/build-windows.sh) and proves them under Wine, on an Xvfb
-# display of its own and in a throwaway Wine prefix made on that display:
+# Cross-builds the Windows products (tools/build-windows.sh) and proves them, as the zip holds them
+# (stripped), under Wine, on an Xvfb display of its own and in a throwaway Wine prefix made on that
+# display:
 #  - the Windows VST3, loaded by the VST3 probe built for Windows: its 22 parameters and their
 #    texts, its state saved and restored, and the samples it plays against what the Linux VST3
 #    plays for the same input, setting and blocks (the Linux probe records them first);
@@ -25,13 +26,15 @@ trap 'wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 vst3_bundle=build/OskQx3_artefacts/Release/VST3/OSK-QX3.vst3
-windows_vst3=build-windows/OskQx3_artefacts/Release/VST3/OSK-QX3.vst3/Contents/x86_64-win/OSK-QX3.vst3
+# The products as the zip holds them (stripped).
+zipped="$(echo build-windows/zip/OSK-QX3-*-windows-x64)"
+windows_vst3="$zipped/OSK-QX3.vst3/Contents/x86_64-win/OSK-QX3.vst3"
 setting=(--set inputVol=0.6 --set saturationOn=1 --set meqLowPeak=0.5 --set meqMidDip=0.4 --set eqpLowBoost=0.6
          --set eqpHighBoost=0.5 --set eqpHighAtten=0.3)
 
 # Nothing but Windows' own DLLs beside the products (Wine brings a zlib1.dll of its own that would
 # hide a missing one).
-for product in "$windows_vst3" build-windows/OskQx3_artefacts/Release/Standalone/OSK-QX3.exe build-windows/osk-qx3.exe; do
+for product in "$windows_vst3" "$zipped/OSK-QX3.exe" "$zipped/osk-qx3.exe"; do
   foreign="$(x86_64-w64-mingw32-objdump -p "$product" | sed -n 's/^\s*DLL Name: //p' \
     | grep -viE '^(advapi32|gdi32|imm32|kernel32|oleaut32|shell32|shlwapi|user32|version|wininet|winmm|ws2_32|wsock32|comdlg32|dxgi|msvcrt|ole32|opengl32|d2d1|dwrite|uxtheme|crypt32|setupapi|winhttp|dwmapi|shcore|rpcrt4)\.dll$' || true)"
   if [ -n "$foreign" ]; then
@@ -63,7 +66,7 @@ OSK_VST3='$(windows_path "$PWD/$windows_vst3")' OSK_PROBE_REFERENCE='$(windows_p
   OSK_PROBE_SCREENSHOT='$(windows_path "$PWD/build-windows/wine-editor.png")' wine build-windows/tests/windows/osk_vst3_probe.exe --gtest_filter='Vst3Probe.*' --gtest_brief=1
 wine build-windows/tests/windows/osk_windows_path_tests.exe --gtest_brief=1
 wine build-windows/tests/windows/osk_windows_artwork_tests.exe '$(windows_path "$PWD/build-windows/resources/artwork/images")' --gtest_brief=1
-wine build-windows/osk-qx3.exe render '$(windows_path "$work/demo/input.wav")' -o '$(windows_path "$work/windows.wav")' \
+wine "$zipped/osk-qx3.exe" render '$(windows_path "$work/demo/input.wav")' -o '$(windows_path "$work/windows.wav")' \
   ${setting[*]} --quiet
 wineserver -w
 WINE
