@@ -44,7 +44,7 @@ juce::Image image (std::string_view name, int scale)
     if (art == nullptr || scale < 1 || scale > 2)
         return {};
 
-    const auto key = juce::String (std::string (name)).hashCode64() * 31 + scale;
+    const auto key = (juce::String (std::string (name)) + "@" + juce::String (scale) + "x").hashCode64();
     auto drawn = juce::ImageCache::getFromHashCode (key);
     if (! drawn.isValid())
     {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# With clang: builds the document readers' tests, the DSP tests, the processor's tests and the
-# headless editor's tests with AddressSanitizer and UndefinedBehaviorSanitizer (JUCE included) and
-# runs them, then fuzzes the readers, and the plug-in wrappers through JUCE's hosting, for a bounded
-# time each.
+# With clang: builds the document readers' tests, the DSP tests, the processor's tests, the headless
+# editor's tests and the artwork's (every bitmap drawn as the editor draws it) with AddressSanitizer
+# and UndefinedBehaviorSanitizer (JUCE included) and runs them, then fuzzes the readers, and the
+# plug-in wrappers through JUCE's hosting, for a bounded time each.
 # Without clang the stage cannot run (tools/stages.sh: a failure under CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ fuzz_seconds="${OSK_FUZZ_SECONDS:-30}"
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOSK_SANITIZE=ON -DOSK_BUILD_FUZZERS=ON -DOSK_BUILD_PLUGIN=ON -DOSK_BUILD_BENCHMARKS=OFF > /dev/null
-cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_core_tests osk_editor_tests osk_patch_fuzzer \
+cmake --build build-sanitized --target osk_patch_tests osk_dsp_tests osk_core_tests osk_editor_tests osk_artwork_tests osk_patch_fuzzer \
   -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -25,6 +25,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 editor_home="$(mktemp -d)"
 HOME="$editor_home" ./build-sanitized/tests/editor/osk_editor_tests --gtest_brief=1
 rm -rf "$editor_home"
+./build-sanitized/tests/resources/osk_artwork_tests build-sanitized/resources/artwork/images --gtest_brief=1
 
 corpus=build-sanitized/fuzz-corpus
 rm -rf "$corpus" build-sanitized/fuzz-artifacts
