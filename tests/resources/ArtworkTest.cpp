@@ -5,6 +5,7 @@
 // the build's).
 #include "ArtworkData.h"
 #include "ArtworkGeometry.h"
+#include "painters/Canvas.h"
 #include "painters/EngravingOutlines.h"
 #include "painters/Style.h"
 #include "panel/PanelLayout.h"
@@ -25,11 +26,6 @@ juce::File referenceFolder;
 juce::Image load (const std::string& name, int scale = 1)
 {
     return artwork::image (name, scale);
-}
-
-std::string scaledName (const std::string& name, int scale)
-{
-    return scale == 1 ? name : name.substr (0, name.rfind ('.')) + "@2x" + name.substr (name.rfind ('.'));
 }
 
 struct Expected
@@ -85,7 +81,7 @@ TEST (Artwork, EveryBitmapOfTheLayoutAtOneAndTwoTimesItsSize)
         const auto one = load (bitmap.name);
         const auto two = load (bitmap.name, 2);
         ASSERT_TRUE (one.isValid()) << bitmap.name;
-        ASSERT_TRUE (two.isValid()) << scaledName (bitmap.name, 2);
+        ASSERT_TRUE (two.isValid()) << artwork::scaledName (bitmap.name, 2);
         EXPECT_EQ (artwork::bounds (bitmap.name), one.getBounds()) << bitmap.name;
         EXPECT_EQ (one.getWidth(), bitmap.width) << bitmap.name;
         EXPECT_EQ (one.getHeight(), bitmap.height) << bitmap.name;
@@ -108,7 +104,7 @@ TEST (Artwork, EveryBitmapEqualsTheBuildsReferencePixelForPixel)
     {
         for (int scale : { 1, 2 })
         {
-            const auto name = scaledName (bitmap.name, scale);
+            const auto name = artwork::scaledName (bitmap.name, scale);
             const auto reference = juce::ImageFileFormat::loadFrom (referenceFolder.getChildFile (name));
             const auto drawn = load (bitmap.name, scale);
             ASSERT_TRUE (reference.isValid()) << name;
